@@ -1,0 +1,118 @@
+// One placement through SurfaceMouseUp on 16 x 16 with a view that does
+// nothing, and a whole 16 x 16 tour. A placement that does not end the game
+// touches no file and allocates nothing.
+#include "GameController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+class NullView : public BoardView {
+public:
+    void LayOut(int, int) override {}
+    void PaintCell(int, int, CellPicture p) override { benchmark::DoNotOptimize(p); }
+    void SetSurfaceEnabled(bool) override {}
+    void SetTickRunning(bool) override {}
+    void SetSettingsItemEnabled(bool) override {}
+    void ShowSeconds(int) override {}
+    void ShowSteps(int) override {}
+    void ShowInfo(const std::string&) override {}
+    void SetMainWindowEnabled(bool) override {}
+    bool RecordScore(std::int16_t) override { return false; }
+};
+
+// A 16 x 16 tour by Warnsdorff's rule (it succeeds from a corner on this
+// size without backtracking).
+std::vector<Cell> Tour16() {
+    constexpr int N = 16;
+    static const int dx[] = {-2, -2, -1, -1, 1, 1, 2, 2};
+    static const int dy[] = {-1, 1, -2, 2, -2, 2, -1, 1};
+    std::array<bool, N * N> seen{};
+    auto free = [&](int x, int y) { return x >= 0 && x < N && y >= 0 && y < N && !seen[y * N + x]; };
+    std::vector<Cell> path{{0, 0}};
+    seen[0] = true;
+    while (path.size() < N * N) {
+        const Cell c = path.back();
+        int best = -1, bestDeg = 9;
+        for (int k = 0; k < 8; ++k) {
+            const int x = c.x + dx[k], y = c.y + dy[k];
+            if (!free(x, y))
+                continue;
+            int deg = 0;
+            for (int j = 0; j < 8; ++j)
+                deg += free(x + dx[j], y + dy[j]);
+            if (deg < bestDeg)
+                bestDeg = deg, best = k;
+        }
+        if (best < 0)
+            break;
+        path.push_back({c.x + dx[best], c.y + dy[best]});
+        seen[path.back().y * N + path.back().x] = true;
+    }
+    return path;
+}
+
+void BM_Placement16x16(benchmark::State& state) {
+    NullView view;
+    GameController ctl(view, "bench-hs.dat");
+    ctl.FieldWidth = ctl.FieldHeight = 16;
+    const std::vector<Cell> tour = Tour16();
+    const std::size_t playable = tour.size() - 1; // never the last: no game end
+    std::size_t i = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        if (i == 0 || i == playable) {
+            state.PauseTiming();
+            ctl.NewGame();
+            i = 0;
+            state.ResumeTiming();
+        }
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        ctl.SurfaceMouseUp(1, tour[i].x * 32 + 16, tour[i].y * 32 + 16);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++i;
+    }
+    state.counters["allocs/placement"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_Placement16x16);
+
+void BM_FullTour16x16(benchmark::State& state) {
+    NullView view;
+    GameController ctl(view, "bench-hs.dat");
+    ctl.FieldWidth = ctl.FieldHeight = 16;
+    const std::vector<Cell> tour = Tour16();
+    for (auto _ : state) {
+        ctl.NewGame();
+        for (std::size_t i = 0; i + 1 < tour.size(); ++i)
+            ctl.SurfaceMouseUp(1, tour[i].x * 32 + 16, tour[i].y * 32 + 16);
+        // The last placement ends the game and reads the score file; it is
+        // left out so that the figure is the game's own work.
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(tour.size() - 1));
+}
+BENCHMARK(BM_FullTour16x16);
+
+} // namespace
+
+// Counts every allocation made through operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();

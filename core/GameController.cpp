@@ -1,0 +1,114 @@
+#include "GameController.h"
+
+#include "Arithmetic.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+const char* const GameController::StuckQualifiesText =
+    "Некуда больше ходить :(\r\nНо Вы все-таки попали... на доску почёта.";
+const char* const GameController::StuckTooLowText =
+    "Некуда больше ходить :(\r\nДа и на раздачу слонов опоздали...";
+const char* const GameController::TourQualifiesText = "Вы сделали это!";
+const char* const GameController::TourTooSlowText =
+    "Вы сделали это!\r\n\r\n     ...но слишком медленно...";
+
+GameController::GameController(BoardView& view, std::filesystem::path scoreFile)
+    : m_view(view), m_scores(std::move(scoreFile)) {}
+
+void GameController::NewGame() {
+    const int w = FieldWidth;
+    const int h = FieldHeight;
+    m_view.LayOut(w, h);
+    m_board.SetUp(w, h);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h; ++y)
+            m_view.PaintCell(x, y, PictureOf(CellKind::Plain, Board::Parity(x, y)));
+    m_board.CurX = -1;
+    m_view.SetSurfaceEnabled(true);
+    m_view.SetTickRunning(false);
+    m_view.SetSettingsItemEnabled(true);
+    m_seconds = 0;
+    m_view.ShowSeconds(0);
+    m_steps = 0;
+    m_view.ShowSteps(0);
+}
+
+void GameController::PaintHints(CellKind kind) {
+    for (const Cell& c : m_board)
+        m_view.PaintCell(c.x, c.y, PictureOf(kind, Board::Parity(c.x, c.y)));
+}
+
+void GameController::SurfaceMouseUp(int button, double X, double Y) {
+    if (button != 1 || !GameSetUp())
+        return;
+    // A release dragged beyond the surface's edge names no cell: ignore it.
+    const double rx = arith::RoundHalfEven(X);
+    const double ry = arith::RoundHalfEven(Y);
+    if (!(rx >= 0 && rx < double(CellPixels) * m_board.Width() && ry >= 0 &&
+          ry < double(CellPixels) * m_board.Height()))
+        return;
+    const int x = static_cast<int>(rx) / CellPixels;
+    const int y = static_cast<int>(ry) / CellPixels;
+
+    if (m_board.CurX == -1) {
+        m_view.SetTickRunning(true);
+        m_view.SetSettingsItemEnabled(false);
+    } else {
+        if (m_board.IsVisited(x, y) || !m_board.IsJump(x, y))
+            return;
+        PaintHints(CellKind::Plain);
+        m_view.PaintCell(m_board.CurX, m_board.CurY,
+                         PictureOf(CellKind::Visited, Board::Parity(m_board.CurX, m_board.CurY)));
+    }
+
+    m_board.CurX = x;
+    m_board.CurY = y;
+    m_view.PaintCell(x, y, PictureOf(CellKind::Piece, Board::Parity(x, y)));
+    m_board.MarkVisited(x, y);
+    ++m_steps;
+    m_view.ShowSteps(std::min(m_steps, CounterMax));
+
+    m_board.BuildMoves();
+    if (m_board.HasMoves())
+        PaintHints(CellKind::Hint);
+    else
+        EndGame();
+}
+
+std::int16_t GameController::Score(int steps, int seconds, int w, int h) {
+    const double cells = double(w) * double(h);
+    if (steps < cells)
+        return arith::RoundToInt16(steps * 100.0 / cells);
+    // A tour finished within its first second counts as one second.
+    const double s = std::max(seconds, 1);
+    return arith::RoundToInt16(1000.0 / s * cells + 100.0);
+}
+
+void GameController::EndGame() {
+    m_view.SetSurfaceEnabled(false);
+    m_view.SetTickRunning(false);
+    m_view.SetSettingsItemEnabled(true);
+
+    const int w = m_board.Width();
+    const int h = m_board.Height();
+    const bool stuck = double(m_steps) < double(w) * double(h);
+    const std::int16_t score = Score(m_steps, m_seconds, w, h);
+
+    if (m_scores.IsHighScore(score)) {
+        m_view.ShowInfo(stuck ? StuckQualifiesText : TourQualifiesText);
+        m_view.SetMainWindowEnabled(false);
+        if (!m_view.RecordScore(score))
+            m_view.SetMainWindowEnabled(true);
+    } else {
+        m_view.ShowInfo(stuck ? StuckTooLowText : TourTooSlowText);
+    }
+}
+
+void GameController::Tick() {
+    if (m_seconds < INT_MAX)
+        ++m_seconds;
+    m_view.ShowSeconds(std::min(m_seconds, CounterMax));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Windows-1251 <-> UTF-8, one byte per character, through a table of our
+// own so that no platform converter is needed.
+namespace cp1251 {
+
+// Characters Windows-1251 cannot hold, and malformed UTF-8, become '?'.
+std::string FromUtf8(std::string_view utf8);
+// The one undefined byte, 0x98, becomes '?'.
+std::string ToUtf8(std::string_view bytes);
+// At most maxChars characters of utf8 (whole code points).
+std::string TruncateUtf8(std::string_view utf8, std::size_t maxChars);
+
+} // namespace cp1251

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ScoreEntry.h"
+#include "ScoreFileStatus.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// The five best scores and their file: five 12-byte records, row 0 first,
+// no header. A record is the name in Windows-1251, filled with spaces to
+// 10 bytes, then the score as a little-endian int16. Every query reloads
+// the table from the file, so the file is always the reference.
+class HighScores {
+public:
+    static constexpr int Rows = 5;
+    static constexpr std::size_t NameBytes = 10;
+    static constexpr std::size_t RecordBytes = 12;
+    static constexpr std::size_t FileBytes = Rows * RecordBytes;
+    static const char* const DefaultName; // what a new row carries until named
+
+    using Table = std::array<ScoreEntry, Rows>;
+    static Table DefaultTable();
+
+    explicit HighScores(std::filesystem::path file = "hs.dat");
+
+    // Reads the table. An absent or empty file gets the default table
+    // written to it. A file shorter than 60 bytes fills the missing rows
+    // from the default table. On a read failure the table in memory is
+    // left as it was.
+    ScoreFileStatus LoadScores();
+    // Writes the first 60 bytes in place; the file is never shortened.
+    ScoreFileStatus SaveScores();
+    // Replaces the table with the default one and saves it.
+    ScoreFileStatus NewScores();
+
+    // Reloads, then: does score reach at least one row? An unreadable file
+    // is judged as the default table.
+    bool IsHighScore(int score, ScoreFileStatus* status = nullptr);
+    // The first row whose score is <= score, in the table as it stands.
+    std::optional<int> FindRow(int score) const;
+    // Rows row..3 move down one, the old row 4 is lost, and row takes
+    // (DefaultName, score). 0 <= row < Rows.
+    void InsertAt(int row, std::int16_t score);
+    // Reloads, then FindRow and InsertAt. Nothing changes when the score
+    // enters no row or the file cannot be read. The caller saves.
+    std::optional<int> Insert(std::int16_t score, ScoreFileStatus* status = nullptr);
+
+    // Stores the name as the file will hold it: characters Windows-1251
+    // lacks become '?', cut to 10 characters, spaces kept. The caller saves.
+    void SetName(int row, std::string_view utf8);
+
+    std::int32_t Total() const;
+    const Table& Scores() const { return m_scores; }
+    const std::filesystem::path& File() const { return m_file; }
+
+    // The 60 bytes SaveScores writes for a table.
+    static std::array<unsigned char, FileBytes> Encode(const Table& table);
+
+private:
+    std::filesystem::path m_file;
+    Table m_scores;
+};
