@@ -1,0 +1,295 @@
+#include "Artwork.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+QImage Canvas(int w, int h, qreal dpr, QColor fill = Qt::transparent) {
+    QImage img(int(std::ceil(w * dpr)), int(std::ceil(h * dpr)),
+               QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(fill);
+    return img;
+}
+
+// A small deterministic hash for the grey texture.
+int Noise(int x, int y) {
+    unsigned h = unsigned(x) * 374761393u + unsigned(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return int((h ^ (h >> 16)) % 9) - 4; // -4..4
+}
+
+// The plain cell: a fine grey texture with a one-pixel bevel, light or dark.
+void PaintPlain(QImage& img, int parity) {
+    const qreal dpr = img.devicePixelRatio();
+    const int base = parity == 0 ? 206 : 168;
+    const int n = img.width();
+    const int edge = std::max(1, int(std::lround(dpr))); // the bevel is one logical pixel
+    for (int y = 0; y < n; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < n; ++x) {
+            int g = base + Noise(x, y);
+            if (x < edge || y < edge)
+                g = base + 28;
+            else if (x >= n - edge || y >= n - edge)
+                g = base - 40;
+            line[x] = qRgb(g, g, g);
+        }
+    }
+}
+
+void PaintCross(QPainter& p) {
+    QPen pen(QColor(0, 230, 0), 4.5, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(QPen(QColor(0, 90, 0), 7, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(24, 24));
+    p.drawLine(QPointF(24, 8), QPointF(8, 24));
+    p.setPen(pen);
+    p.drawLine(QPointF(8, 8), QPointF(24, 24));
+    p.drawLine(QPointF(24, 8), QPointF(8, 24));
+}
+
+void PaintTarget(QPainter& p) {
+    const QPointF c(16, 16);
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, 13, 13);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(20, 60, 220));
+    p.drawEllipse(c, 10, 10);
+    p.setBrush(QColor(0, 170, 40));
+    p.drawEllipse(c, 7, 7);
+    p.setBrush(QColor(230, 0, 0));
+    p.drawEllipse(c, 4, 4);
+}
+
+void PaintArrows(QPainter& p) {
+    // One arrow from the left edge to near the centre, turned four times.
+    QPainterPath arrow;
+    arrow.moveTo(2, 14.5);
+    arrow.lineTo(7, 14.5);
+    arrow.lineTo(7, 11);
+    arrow.lineTo(12.5, 16);
+    arrow.lineTo(7, 21);
+    arrow.lineTo(7, 17.5);
+    arrow.lineTo(2, 17.5);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(150, 20, 90), 1));
+    p.setBrush(QColor(255, 105, 180));
+    for (int k = 0; k < 4; ++k) {
+        p.save();
+        p.translate(16, 16);
+        p.rotate(90.0 * k);
+        p.translate(-16, -16);
+        p.drawPath(arrow);
+        p.restore();
+    }
+}
+
+// The seven segments in the 11 x 21 glyph: a, b, c, d, e, f, g.
+constexpr std::array<QRect, 7> Segments = {{
+    {2, 0, 7, 2},  // a, top
+    {9, 2, 2, 7},  // b, upper right
+    {9, 12, 2, 7}, // c, lower right
+    {2, 19, 7, 2}, // d, bottom
+    {0, 12, 2, 7}, // e, lower left
+    {0, 2, 2, 7},  // f, upper left
+    {2, 9, 7, 3},  // g, middle
+}};
+
+// Lit segments per glyph number 1..11, as bits a..g.
+constexpr std::array<unsigned, 11> LitSegments = {
+    0b0111111, 0b0000110, 0b1011011, 0b1001111, 0b1100110, 0b1101101,
+    0b1111101, 0b0000111, 0b1111111, 0b1101111, 0b1000000,
+};
+
+} // namespace
+
+QImage Artwork::Cell(int picture, qreal dpr) {
+    QImage img = Canvas(CellSize, CellSize, dpr);
+    PaintPlain(img, picture % 2);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (picture / 2) {
+    case 1:
+        PaintCross(p);
+        break;
+    case 2:
+        PaintTarget(p);
+        break;
+    case 3:
+        PaintArrows(p);
+        break;
+    default:
+        break;
+    }
+    return img;
+}
+
+QImage Artwork::DigitGlyph(int number, qreal dpr) {
+    QImage img = Canvas(GlyphWidth, GlyphHeight, dpr, QColor::fromRgb(GlyphBackground));
+    const unsigned lit = LitSegments[std::size_t(number - 1)];
+    // Each device pixel belongs to the segment its logical position falls in,
+    // so segment edges land on device pixels at any ratio.
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const int ly = int(std::floor((y + 0.5) / dpr));
+        for (int x = 0; x < img.width(); ++x) {
+            const int lx = int(std::floor((x + 0.5) / dpr));
+            for (std::size_t s = 0; s < Segments.size(); ++s) {
+                if (!Segments[s].contains(lx, ly))
+                    continue;
+                if (lit & (1u << s))
+                    line[x] = GlyphLit;
+                else
+                    line[x] = ((x + y) % 2 == 0) ? GlyphUnlit : GlyphBackground;
+            }
+        }
+    }
+    return img;
+}
+
+QImage Artwork::Clock(qreal dpr) {
+    QImage img = Canvas(IconSize, IconSize, dpr);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    p.setBrush(QColor(200, 30, 30));
+    p.drawEllipse(QPointF(5.5, 5), 3.5, 3.5); // bells
+    p.drawEllipse(QPointF(19.5, 5), 3.5, 3.5);
+    p.drawLine(QPointF(7, 21), QPointF(4.5, 24)); // feet
+    p.drawLine(QPointF(18, 21), QPointF(20.5, 24));
+    p.setBrush(QColor(200, 30, 30));
+    p.drawEllipse(QPointF(12.5, 13.5), 10, 10);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12.5, 13.5), 7.5, 7.5);
+    p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(12.5, 13.5), QPointF(12.5, 8));
+    p.drawLine(QPointF(12.5, 13.5), QPointF(16.5, 15.5));
+    return img;
+}
+
+QImage Artwork::Footprints(qreal dpr) {
+    QImage img = Canvas(IconSize, IconSize, dpr);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 50, 30));
+    auto foot = [&](qreal x, qreal y, qreal angle) {
+        p.save();
+        p.translate(x, y);
+        p.rotate(angle);
+        p.drawEllipse(QPointF(0, 0), 2.8, 4.6);  // sole
+        p.drawEllipse(QPointF(0, 6.8), 2.1, 2.1); // heel
+        p.restore();
+    };
+    foot(8, 5.5, -15);
+    foot(16.5, 13, 15);
+    return img;
+}
+
+QImage Artwork::Startup(qreal dpr) {
+    QImage img = Canvas(StartupSize, StartupSize, dpr);
+    QPainter p(&img);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            p.fillRect(x * 32, y * 32, 32, 32,
+                       (x + y) % 2 ? QColor(168, 168, 168) : QColor(206, 206, 206));
+    p.setRenderHint(QPainter::Antialiasing);
+    // The first jumps of a tour from the corner.
+    static const QPoint path[] = {{0, 0}, {1, 2}, {0, 4}, {1, 6}, {3, 7}, {5, 6},
+                                  {7, 7}, {6, 5}, {7, 3}, {6, 1}, {4, 0}, {2, 1}};
+    QPolygonF line;
+    for (const QPoint& c : path)
+        line << QPointF(c.x() * 32 + 16, c.y() * 32 + 16);
+    p.setPen(QPen(QColor(255, 105, 180), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(line);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 170, 40));
+    for (const QPointF& pt : line)
+        p.drawEllipse(pt, 4, 4);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(120);
+    p.setFont(f);
+    p.setPen(QColor(20, 60, 220));
+    p.drawText(QRect(0, 40, 256, 170), Qt::AlignCenter, QString(QChar(0x265E)));
+    f.setPixelSize(24);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(230, 0, 0));
+    p.drawText(QRect(0, 200, 256, 40), Qt::AlignCenter, QStringLiteral("Ворлен Тиск"));
+    return img;
+}
+
+QImage Artwork::AboutBackground(qreal dpr) {
+    QImage img = Canvas(AboutWidth, AboutHeight, dpr, Qt::white);
+    QPainter p(&img);
+    p.fillRect(0, 0, AboutWidth, 40, QColor(16, 63, 159));
+    p.fillRect(0, 38, AboutWidth, 2, QColor(8, 32, 96));
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, AboutWidth, 40), Qt::AlignCenter,
+               QStringLiteral("О программе «Ворлен Тиск»"));
+    // The close mark: an x on a small button under the slanted right edge.
+    const QRect button(358, 12, 21, 21);
+    p.fillRect(button, QColor(200, 40, 40));
+    p.setPen(QColor(255, 255, 255));
+    p.drawRect(button.adjusted(0, 0, -1, -1));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(363.5, 17.5), QPointF(373.5, 27.5));
+    p.drawLine(QPointF(373.5, 17.5), QPointF(363.5, 27.5));
+    // A thin blue rim along the slanted edges.
+    p.setPen(QPen(QColor(16, 63, 159), 3));
+    p.drawLine(QPointF(0, 0), QPointF(111, 235));
+    p.drawLine(QPointF(393, 0), QPointF(283, 235));
+    p.drawLine(QPointF(111, 234), QPointF(283, 234));
+    return img;
+}
+
+QImage Artwork::AboutOk(qreal dpr) {
+    QImage img = Canvas(AboutOkWidth, AboutOkHeight, dpr);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF shape;
+    shape << QPointF(0, 0) << QPointF(94, 0) << QPointF(82, 26) << QPointF(12, 26);
+    p.setPen(QPen(QColor(8, 32, 96), 1.5));
+    p.setBrush(QColor(16, 63, 159));
+    p.drawPolygon(shape);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPixelSize(14);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 94, 26), Qt::AlignCenter, QStringLiteral("OK"));
+    return img;
+}
+
+QImage Artwork::AppIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const qreal s = size / 32.0;
+    p.scale(s, s);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(206, 206, 206));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 4, 4);
+    p.setBrush(QColor(168, 168, 168));
+    p.drawRect(QRectF(16, 1, 15, 15));
+    p.drawRect(QRectF(1, 16, 15, 15));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(28);
+    p.setFont(f);
+    p.setPen(QColor(20, 60, 220));
+    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QString(QChar(0x265E)));
+    return img;
+}

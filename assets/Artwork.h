@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+// Every picture of the game, drawn at a device pixel ratio so that it is
+// sharp at any scale: at ratio 1 each picture is exactly its designed
+// pixel art, and at higher ratios hard edges fall on device pixels.
+class Artwork {
+public:
+    static constexpr int CellSize = 32;  // cell pictures, 32 x 32
+    static constexpr int GlyphWidth = 11; // counter glyphs, 11 x 21
+    static constexpr int GlyphHeight = 21;
+    static constexpr int GlyphCount = 11; // 1..10 the digits 0..9, 11 the minus
+    static constexpr int IconSize = 25;   // the clock and the footprints
+    static constexpr int StartupSize = 256;
+    static constexpr int AboutWidth = 394;
+    static constexpr int AboutHeight = 235;
+    static constexpr int AboutOkWidth = 94;
+    static constexpr int AboutOkHeight = 26;
+
+    // picture 0..7: kind (plain 0, visited 2, piece 4, hint 6) + parity.
+    static QImage Cell(int picture, qreal dpr);
+    // number 1..11.
+    static QImage DigitGlyph(int number, qreal dpr);
+    static QImage Clock(qreal dpr);
+    static QImage Footprints(qreal dpr);
+    static QImage Startup(qreal dpr);
+    static QImage AboutBackground(qreal dpr);
+    static QImage AboutOk(qreal dpr);
+    // The program's icon, size x size device pixels.
+    static QImage AppIcon(int size);
+
+    static QPixmap Pixmap(const QImage& image) { return QPixmap::fromImage(image); }
+
+    // Colours of the counter glyphs.
+    static constexpr QRgb GlyphLit = 0xFFFF0000;
+    static constexpr QRgb GlyphUnlit = 0xFF800000;
+    static constexpr QRgb GlyphBackground = 0xFF000000;
+};

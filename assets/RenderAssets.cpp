@@ -1,0 +1,39 @@
+// Writes every picture to PNG files: render-assets OUTDIR
+#include "Artwork.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: render-assets OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(out.path()))
+        return 1;
+    bool ok = true;
+    auto save = [&](const QImage& img, const QString& name) {
+        ok = img.save(out.filePath(name)) && ok;
+    };
+    for (qreal dpr : {1.0, 2.0}) {
+        const QString sfx = dpr == 1.0 ? QString() : QStringLiteral("@2x");
+        for (int k = 0; k < 8; ++k)
+            save(Artwork::Cell(k, dpr), QStringLiteral("cell%1%2.png").arg(k).arg(sfx));
+        for (int n = 1; n <= Artwork::GlyphCount; ++n)
+            save(Artwork::DigitGlyph(n, dpr), QStringLiteral("digit%1%2.png").arg(n).arg(sfx));
+        save(Artwork::Clock(dpr), QStringLiteral("clock%1.png").arg(sfx));
+        save(Artwork::Footprints(dpr), QStringLiteral("footprints%1.png").arg(sfx));
+        save(Artwork::Startup(dpr), QStringLiteral("startup%1.png").arg(sfx));
+        save(Artwork::AboutBackground(dpr), QStringLiteral("about%1.png").arg(sfx));
+        save(Artwork::AboutOk(dpr), QStringLiteral("about-ok%1.png").arg(sfx));
+    }
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        save(Artwork::AppIcon(size), QStringLiteral("icon-%1.png").arg(size));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that reports a left-button click on it.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+// The program's shared looks: the layout unit, the fonts, the colours and
+// the application title.
+namespace Looks {
+
+// Windows are laid out in twips, 15 to a logical pixel.
+inline constexpr int TwipsPerPixel = 15;
+// twips -> logical pixels, to the nearest pixel (halves to even).
+int Px(int twips);
+
+inline const QString AppTitle = QStringLiteral("Vorlen Tisk");
+inline constexpr QColor FaceColour{214, 211, 206};
+
+// Verdana 8.25 pt (DejaVu Sans where Verdana is missing).
+QFont WindowFont(qreal pointSize = 8.25, bool bold = false);
+// Makes DejaVu Sans stand in for Verdana; once, before any window.
+void InstallFontFallback();
+
+} // namespace Looks

@@ -1,0 +1,75 @@
+#include "ctl3Digits.h"
+
+#include "Artwork.h"
+#include "CounterValueError.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+// The eleven glyphs, drawn once per device pixel ratio in use.
+const QImage& Glyph(int number, qreal dpr) {
+    static qreal cachedDpr = 0;
+    static std::vector<QImage> glyphs;
+    if (cachedDpr != dpr) {
+        glyphs.clear();
+        for (int n = 1; n <= Artwork::GlyphCount; ++n)
+            glyphs.push_back(Artwork::DigitGlyph(n, dpr));
+        cachedDpr = dpr;
+    }
+    return glyphs[std::size_t(number - 1)];
+}
+} // namespace
+
+ctl3Digits::ctl3Digits(QWidget* parent) : QWidget(parent) {
+    setFixedSize(WidthPx, HeightPx); // any later resize is held to this
+    setAttribute(Qt::WA_OpaquePaintEvent); // repainting never touches the parent
+    setAccessibleName(QStringLiteral("Счётчик"));
+    DrawDigits();
+}
+
+std::array<int, 3> ctl3Digits::GlyphsFor(int value) {
+    if (value >= 0)
+        return {value / 100 + 1, (value / 10) % 10 + 1, value % 10 + 1};
+    const int a = std::abs(value);
+    return {11, (a / 10) % 10 + 1, a % 10 + 1};
+}
+
+void ctl3Digits::SetValue(int New_Value) {
+    if (New_Value < MinValue || New_Value > MaxValue)
+        throw CounterValueError();
+    m_value = New_Value;
+    DrawDigits();
+}
+
+void ctl3Digits::DrawDigits() {
+    const qreal dpr = devicePixelRatioF();
+    if (m_image.isNull() || m_image.devicePixelRatio() != dpr) {
+        m_image = QImage(int(WidthPx * dpr + 0.999), int(HeightPx * dpr + 0.999),
+                         QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(dpr);
+    }
+    m_image.fill(QColor::fromRgb(Artwork::GlyphBackground));
+    QPainter p(&m_image);
+    const auto glyphs = GlyphsFor(m_value);
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        p.drawImage(QPointF(GlyphX[i], 0), Glyph(glyphs[i], dpr));
+    p.end();
+    setAccessibleDescription(QString::number(m_value));
+    Refresh();
+}
+
+void ctl3Digits::Refresh() {
+    update();
+}
+
+void ctl3Digits::paintEvent(QPaintEvent* event) {
+    if (m_image.devicePixelRatio() != devicePixelRatioF())
+        DrawDigits(); // moved to a screen of another density
+    QPainter p(this);
+    p.setClipRegion(event->region());
+    p.drawImage(QPoint(0, 0), m_image);
+}

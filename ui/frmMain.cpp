@@ -1,0 +1,246 @@
+#include "frmMain.h"
+
+#include "ArtLabel.h"
+#include "Artwork.h"
+#include "BoardSizeSettings.h"
+#include "BoardSurface.h"
+#include "Looks.h"
+#include "ctl3Digits.h"
+#include "frmAbout.h"
+#include "frmOptions.h"
+#include "frmScores.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using Looks::Px;
+
+namespace {
+// Layout constants, in twips.
+constexpr int ClientMinWidth = 3840; // 256 pixels
+constexpr int Margin = 120;
+constexpr int SurfaceTop = 600;
+constexpr int BarTop = 120;
+constexpr int BarWidth = 3135;
+constexpr int BarHeight = 375;
+constexpr int CellTwips = 480;
+constexpr int BorderTwips = 60; // 2 pixels on each side
+
+QIcon AppIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(QPixmap::fromImage(Artwork::AppIcon(size)));
+    return icon;
+}
+} // namespace
+
+frmMain::frmMain(std::filesystem::path scoreFile)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_scoreFile(std::move(scoreFile)), m_controller(*this, m_scoreFile) {
+    setWindowTitle(QStringLiteral("[Ворлен Тиск] — Студия «Кривой конь»"));
+    setWindowIcon(AppIcon());
+    setFont(Looks::WindowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Looks::FaceColour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    BuildMenu();
+    BuildClient();
+    Connect();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar);
+    layout->addWidget(client);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // the player cannot resize it
+
+    // Start-up: the stored board size, and no game yet.
+    const auto size = BoardSizeSettings::ReadBoardSize();
+    m_controller.FieldWidth = size.width;
+    m_controller.FieldHeight = size.height;
+
+    layout->activate();
+    CentreOnScreen();
+}
+
+frmMain::~frmMain() {
+    delete m_scores.data();
+}
+
+frmScores* frmMain::ScoresWindow() const {
+    return m_scores.data();
+}
+
+void frmMain::BuildMenu() {
+    menuBar = new QMenuBar(this);
+    QMenu* mnuGame = menuBar->addMenu(QStringLiteral("Игра"));
+    mnuGameNew = mnuGame->addAction(QStringLiteral("Новая"));
+    mnuGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuGame->addSeparator();
+    mnuGameOptions = mnuGame->addAction(QStringLiteral("Настройки..."));
+    mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuGameScores = mnuGame->addAction(QStringLiteral("Чемпионы..."));
+    mnuGameScores->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuGame->addSeparator();
+    mnuGameExit = mnuGame->addAction(QStringLiteral("Выход"));
+    mnuGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
+    mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
+    for (QAction* a : {mnuGameNew, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
+        a->setShortcutContext(Qt::WindowShortcut);
+}
+
+void frmMain::BuildClient() {
+    client = new QWidget(this);
+    // Before the first game the window has the 8 x 8 layout: the start-up
+    // picture fills the surface exactly.
+    client->setFixedSize(Px(4140), Px(4620));
+
+    fraTop = new QWidget(client);
+    fraTop->setGeometry(Px(502), Px(BarTop), Px(BarWidth), Px(BarHeight));
+    imgTime = new ArtLabel(&Artwork::Clock, fraTop);
+    imgTime->setGeometry(0, 0, Px(375), Px(375));
+    digTime = new ctl3Digits(fraTop);
+    digTime->move(Px(480), 0);
+    digTime->setAccessibleName(QStringLiteral("Секунды"));
+    digSteps = new ctl3Digits(fraTop);
+    digSteps->move(Px(2040), 0);
+    digSteps->setAccessibleName(QStringLiteral("Ходы"));
+    imgStep = new ArtLabel(&Artwork::Footprints, fraTop);
+    imgStep->setGeometry(Px(2760), 0, Px(375), Px(375));
+
+    picScr = new BoardSurface(client);
+    picScr->move(Px(Margin), Px(SurfaceTop));
+    picScr->setEnabled(false);
+
+    tmrTimer = new QTimer(this);
+    tmrTimer->setInterval(1000);
+}
+
+void frmMain::Connect() {
+    connect(mnuGameNew, &QAction::triggered, this, &frmMain::mnuGameNew_Click);
+    connect(mnuGameOptions, &QAction::triggered, this, &frmMain::mnuGameOptions_Click);
+    connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
+    connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    connect(picScr, &BoardSurface::MouseUp, this,
+            [this](int button, double x, double y) { m_controller.SurfaceMouseUp(button, x, y); });
+    connect(tmrTimer, &QTimer::timeout, this, [this] { m_controller.Tick(); });
+}
+
+void frmMain::CentreOnScreen() {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    }
+}
+
+void frmMain::mnuGameNew_Click() {
+    m_controller.NewGame();
+}
+
+void frmMain::mnuGameOptions_Click() {
+    frmOptions dialog(*this);
+    dialog.exec();
+}
+
+void frmMain::mnuGameScores_Click() {
+    m_scores = frmScores::Browse(*this);
+}
+
+void frmMain::mnuGameExit_Click() {
+    close();
+}
+
+void frmMain::mnuHelpAbout_Click() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::LayOut(int w, int h) {
+    const int fw = w * CellTwips + BorderTwips;
+    const int fh = h * CellTwips + BorderTwips;
+    picScr->SetBoard(w, h);
+
+    const QRect before = frameGeometry();
+    const int c = ClientMinWidth - fw;
+    const int clientW = c > 2 * Margin ? ClientMinWidth : fw + 2 * Margin;
+    const int left = c > 2 * Margin ? c / 2 : Margin;
+    const int clientH = 4 * Margin + fh + 2 * Margin;
+    client->setFixedSize(Px(clientW), Px(clientH));
+    picScr->move(Px(left), Px(SurfaceTop));
+    fraTop->move(Px((clientW - BarWidth) / 2), Px(BarTop));
+    layout()->activate();
+
+    // Keep the window's centre where it was.
+    const QSize outer = frameGeometry().size();
+    move(before.left() - (outer.width() - before.width()) / 2,
+         before.top() - (outer.height() - before.height()) / 2);
+}
+
+void frmMain::PaintCell(int x, int y, CellPicture picture) {
+    picScr->PaintCell(x, y, picture);
+}
+
+void frmMain::SetSurfaceEnabled(bool on) {
+    picScr->setEnabled(on);
+}
+
+void frmMain::SetTickRunning(bool on) {
+    if (on)
+        tmrTimer->start();
+    else
+        tmrTimer->stop();
+}
+
+void frmMain::SetSettingsItemEnabled(bool on) {
+    mnuGameOptions->setEnabled(on);
+}
+
+void frmMain::ShowSeconds(int n) {
+    digTime->SetValue(n);
+}
+
+void frmMain::ShowSteps(int n) {
+    digSteps->SetValue(n);
+}
+
+void frmMain::ShowInfo(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Information, Looks::AppTitle, t, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmMain::SetMainWindowEnabled(bool on) {
+    setEnabled(on);
+}
+
+bool frmMain::RecordScore(std::int16_t score) {
+    m_scores = frmScores::AddScore(*this, score);
+    return !m_scores.isNull();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // A disabled window cannot be closed: the scores window is in charge.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "BoardView.h"
+#include "GameController.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <filesystem>
+
+class ArtLabel;
+class BoardSurface;
+class QAction;
+class QMenuBar;
+class QTimer;
+class ctl3Digits;
+class frmScores;
+
+// The main window: the menu, the counters' bar and the board surface. It
+// owns the game controller and is its BoardView.
+class frmMain : public QWidget, public BoardView {
+    Q_OBJECT
+public:
+    // scoreFile is the high-score file, "hs.dat" in the working folder.
+    explicit frmMain(std::filesystem::path scoreFile = "hs.dat");
+    ~frmMain() override;
+
+    // The board size of the next new game.
+    int FieldWidth() const { return m_controller.FieldWidth; }
+    int FieldHeight() const { return m_controller.FieldHeight; }
+    void SetFieldWidth(int w) { m_controller.FieldWidth = w; }
+    void SetFieldHeight(int h) { m_controller.FieldHeight = h; }
+
+    void mnuGameNew_Click();
+    void mnuGameOptions_Click();
+    void mnuGameScores_Click();
+    void mnuGameExit_Click();
+    void mnuHelpAbout_Click();
+
+    // BoardView
+    void LayOut(int w, int h) override;
+    void PaintCell(int x, int y, CellPicture picture) override;
+    void SetSurfaceEnabled(bool on) override;
+    void SetTickRunning(bool on) override;
+    void SetSettingsItemEnabled(bool on) override;
+    void ShowSeconds(int n) override;
+    void ShowSteps(int n) override;
+    void ShowInfo(const std::string& text) override;
+    void SetMainWindowEnabled(bool on) override;
+    bool RecordScore(std::int16_t score) override;
+
+    const GameController& Controller() const { return m_controller; }
+    const std::filesystem::path& ScoreFile() const { return m_scoreFile; }
+    // The open scores window, if any.
+    frmScores* ScoresWindow() const;
+
+    // The controls, named as the other windows and the tests know them.
+    QMenuBar* menuBar = nullptr;
+    QWidget* client = nullptr; // everything below the menu
+    QWidget* fraTop = nullptr;
+    ArtLabel* imgTime = nullptr;
+    ctl3Digits* digTime = nullptr;
+    ctl3Digits* digSteps = nullptr;
+    ArtLabel* imgStep = nullptr;
+    BoardSurface* picScr = nullptr;
+    QTimer* tmrTimer = nullptr;
+    QAction* mnuGameNew = nullptr;
+    QAction* mnuGameOptions = nullptr;
+    QAction* mnuGameScores = nullptr;
+    QAction* mnuGameExit = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu();
+    void BuildClient();
+    void Connect();
+    void CentreOnScreen();
+
+    std::filesystem::path m_scoreFile;
+    GameController m_controller;
+    QPointer<frmScores> m_scores;
+};

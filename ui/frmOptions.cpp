@@ -1,0 +1,131 @@
+#include "frmOptions.h"
+
+#include "BoardSizeSettings.h"
+#include "Looks.h"
+#include "frmMain.h"
+
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using Looks::Px;
+
+const QString frmOptions::WidthMessage =
+    QStringLiteral("Инвалидный горизонтальный размер:   3<=X<=16");
+const QString frmOptions::HeightMessage =
+    QStringLiteral("Инвалидный вертикальный размер:   3<=X<=16");
+
+namespace {
+// The number in a size box, or -1 when it holds no whole number.
+int SizeIn(const QLineEdit* box) {
+    bool ok = false;
+    const int n = box->text().toInt(&ok);
+    return ok ? n : -1;
+}
+
+bool InRange(int n) {
+    return n >= BoardSizeSettings::MinSize && n <= BoardSizeSettings::MaxSize;
+}
+} // namespace
+
+frmOptions::frmOptions(frmMain& owner)
+    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_owner(owner) {
+    setWindowTitle(QStringLiteral("На стройку :-)"));
+    setFont(Looks::WindowFont());
+    setFixedSize(Px(3135), Px(1905));
+    setModal(true);
+
+    fraFieldSize = new QGroupBox(QStringLiteral("Размер поля"), this);
+    fraFieldSize->setGeometry(Px(360), Px(120), Px(2415), Px(1215));
+    auto* widthLabel = new QLabel(QStringLiteral("По горизонтали:"), fraFieldSize);
+    widthLabel->setGeometry(Px(240), Px(360), Px(1455), Px(255));
+    txtFieldWidth = new QLineEdit(fraFieldSize);
+    txtFieldWidth->setGeometry(Px(1800), Px(345), Px(375), Px(285));
+    auto* heightLabel = new QLabel(QStringLiteral("По вертикали:"), fraFieldSize);
+    heightLabel->setGeometry(Px(240), Px(720), Px(1455), Px(255));
+    txtFieldHeight = new QLineEdit(fraFieldSize);
+    txtFieldHeight->setGeometry(Px(1800), Px(705), Px(375), Px(285));
+    for (QLineEdit* box : {txtFieldWidth, txtFieldHeight}) {
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setMaxLength(2);
+    }
+    txtFieldWidth->setAccessibleName(widthLabel->text());
+    txtFieldHeight->setAccessibleName(heightLabel->text());
+    widthLabel->setBuddy(txtFieldWidth);
+    heightLabel->setBuddy(txtFieldHeight);
+    txtFieldWidth->installEventFilter(this);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(Px(480), Px(1440), Px(975), Px(345));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Отмена"), this);
+    cmdCancel->setGeometry(Px(1680), Px(1440), Px(975), Px(345));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
+
+    txtFieldWidth->setText(QString::number(owner.FieldWidth()));
+    txtFieldHeight->setText(QString::number(owner.FieldHeight()));
+
+    const QRect o = owner.frameGeometry();
+    move(o.center() - QPoint(width() / 2, height() / 2));
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+    // The width box takes digits only: every other typed character, Backspace
+    // and control characters such as Ctrl+V included, is dropped. Keys that
+    // type nothing (Delete, arrows, Home, End) pass, and so do Enter, Esc and
+    // Tab, which belong to the dialog's buttons and focus.
+    if (watched == txtFieldWidth && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            break;
+        case Qt::Key_Backspace:
+            return true;
+        default:
+            for (QChar c : key->text())
+                if (c < u'0' || c > u'9')
+                    return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::ShowError(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, Looks::AppTitle, text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void frmOptions::cmdOK_Click() {
+    const int w = SizeIn(txtFieldWidth);
+    if (!InRange(w)) {
+        ShowError(WidthMessage);
+        return;
+    }
+    const int h = SizeIn(txtFieldHeight);
+    if (!InRange(h)) {
+        ShowError(HeightMessage);
+        return;
+    }
+    m_owner.SetFieldWidth(w);
+    m_owner.SetFieldHeight(h);
+    if (!BoardSizeSettings::WriteBoardSize(w, h))
+        ShowError(QStringLiteral("Не удалось сохранить размер поля в настройках. "
+                                 "Новый размер действует до выхода из игры."));
+    m_owner.mnuGameNew_Click();
+    accept();
+}
+
+void frmOptions::cmdCancel_Click() {
+    reject();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class frmMain;
+
+// The board-size dialog: width and height, each 3..16. Accepting stores
+// the size and starts a new game at once.
+class frmOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOptions(frmMain& owner);
+
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+    QGroupBox* fraFieldSize = nullptr;
+    QLineEdit* txtFieldWidth = nullptr;
+    QLineEdit* txtFieldHeight = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    static const QString WidthMessage;
+    static const QString HeightMessage;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowError(const QString& text);
+
+    frmMain& m_owner;
+};

@@ -1,0 +1,190 @@
+#include "frmScores.h"
+
+#include "Looks.h"
+#include "frmMain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QWindow>
+
+using Looks::Px;
+
+namespace {
+constexpr int RuleLeft = 360;
+constexpr int RuleRight = 3360;
+constexpr int UpperRule = 600;
+constexpr int LowerRule = 2760;
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
+                  Qt::Alignment align = Qt::AlignCenter) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(Px(x), Px(y), Px(w), Px(h));
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+} // namespace
+
+frmScores::frmScores(frmMain& owner)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_owner(owner), m_table(owner.ScoreFile()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("                               Чемпионы"));
+    setFont(Looks::WindowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Looks::FaceColour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFixedSize(Px(3735), Px(3705));
+    setModal(false);
+
+    MakeLabel(this, QStringLiteral("Место"), 360, 240, 495, 255);
+    MakeLabel(this, QStringLiteral("Имя"), 960, 240, 1815, 255);
+    MakeLabel(this, QStringLiteral("Счёт"), 2880, 240, 495, 255);
+    for (int i = 0; i < HighScores::Rows; ++i) {
+        MakeLabel(this, QString::number(i + 1), 360, 840 + 360 * i, 495, 255);
+        auto* name = new QLineEdit(this);
+        name->setGeometry(Px(960), Px(825 + 360 * i), Px(1815), Px(285));
+        name->setMaxLength(int(HighScores::NameBytes));
+        name->setAlignment(Qt::AlignCenter);
+        name->setEnabled(false);
+        name->setAccessibleName(QStringLiteral("Имя, место %1").arg(i + 1));
+        txtName[std::size_t(i)] = name;
+        lblScore[std::size_t(i)] = MakeLabel(this, QString(), 2880, 840 + 360 * i, 495, 255);
+    }
+    MakeLabel(this, QStringLiteral("Итого:"), 360, 2880, 615, 255, Qt::AlignLeft);
+    lblScoreTotal = MakeLabel(this, QString(), 2880, 2880, 495, 255);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(Px(1200), Px(3240), Px(1455), Px(345));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &frmScores::cmdOK_Click);
+}
+
+void frmScores::ReportFailure(const ScoreFileStatus& status) {
+    const QString file = QString::fromStdString(m_table.File().filename().string());
+    const QString reason = QString::fromLocal8Bit(status.reason.c_str());
+    const QString text =
+        status.kind == ScoreFileStatus::Kind::ReadFailed
+            ? QStringLiteral("Не удалось прочитать таблицу рекордов из файла %1: %2").arg(file, reason)
+            : QStringLiteral("Не удалось сохранить таблицу рекордов в файл %1: %2").arg(file, reason);
+    QMessageBox box(QMessageBox::Critical, Looks::AppTitle, text, QMessageBox::Ok,
+                    isVisible() ? static_cast<QWidget*>(this) : &m_owner);
+    box.exec();
+}
+
+void frmScores::ShowOpened() {
+    // Owned by the main window: kept above it, centred on it, no taskbar entry.
+    winId();
+    if (QWindow* w = windowHandle())
+        w->setTransientParent(m_owner.windowHandle());
+    const QRect o = m_owner.frameGeometry();
+    move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    show();
+    raise();
+    activateWindow();
+}
+
+frmScores* frmScores::Browse(frmMain& owner) {
+    owner.SetMainWindowEnabled(false);
+    auto* w = new frmScores(owner);
+    const ScoreFileStatus st = w->m_table.LoadScores();
+    w->ShowScores();
+    w->ShowOpened();
+    if (!st.Ok())
+        w->ReportFailure(st);
+    return w;
+}
+
+frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
+    auto* w = new frmScores(owner);
+    const ScoreFileStatus loaded = w->m_table.LoadScores();
+    const auto row = loaded.Ok() ? w->m_table.FindRow(score) : std::nullopt;
+    if (!row) {
+        if (!loaded.Ok())
+            w->ReportFailure(loaded);
+        delete w;
+        return nullptr;
+    }
+    w->ShowOpened();
+    const HighScores::Table before = w->m_table.Scores();
+    w->m_table.InsertAt(*row, score);
+    w->EditIndex = static_cast<std::int16_t>(*row);
+    w->ShowScores();
+    QLineEdit* box = w->txtName[std::size_t(*row)];
+    box->setEnabled(true);
+    box->selectAll();
+    box->setFocus();
+    w->cmdOK->setText(QStringLiteral("Сохранить"));
+    const ScoreFileStatus saved = w->m_table.SaveScores();
+    if (!saved.Ok()) {
+        // Nothing was stored: show the table as the file still holds it.
+        w->ReportFailure(saved);
+        w->m_table = HighScores(owner.ScoreFile());
+        w->m_table.LoadScores();
+        box->setEnabled(false);
+        w->EditIndex = -1;
+        w->cmdOK->setText(QStringLiteral("OK"));
+        w->ShowScores();
+    }
+    return w;
+}
+
+void frmScores::ShowScores() {
+    const auto& rows = m_table.Scores();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        txtName[i]->setText(QString::fromStdString(rows[i].Name));
+        lblScore[i]->setText(QString::number(rows[i].Score));
+    }
+    lblScoreTotal->setText(QString::number(m_table.Total()));
+}
+
+void frmScores::StoreName() {
+    const std::size_t row = std::size_t(EditIndex);
+    QLineEdit* box = txtName[row];
+    box->setEnabled(false);
+    const std::string previous = m_table.Scores()[row].Name;
+    m_table.SetName(EditIndex, box->text().toStdString());
+    const ScoreFileStatus saved = m_table.SaveScores();
+    if (!saved.Ok()) {
+        m_table.SetName(EditIndex, previous); // the file still holds the old name
+        ReportFailure(saved);
+    }
+    ShowScores();
+    EditIndex = -1;
+    cmdOK->setText(QStringLiteral("OK"));
+}
+
+void frmScores::cmdOK_Click() {
+    if (EditIndex < 0)
+        close();
+    else
+        StoreName();
+}
+
+void frmScores::reject() {
+    cmdOK_Click();
+}
+
+void frmScores::closeEvent(QCloseEvent* event) {
+    // However it closes, a name being entered is stored first.
+    if (EditIndex >= 0)
+        StoreName();
+    event->accept();
+    m_owner.SetMainWindowEnabled(true);
+}
+
+void frmScores::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    const QColor light = palette().color(QPalette::Base);
+    for (int y : {UpperRule, LowerRule}) {
+        p.setPen(Qt::black);
+        p.drawLine(Px(RuleLeft), Px(y), Px(RuleRight), Px(y));
+        p.setPen(light);
+        p.drawLine(Px(RuleLeft), Px(y + 15), Px(RuleRight), Px(y + 15));
+    }
+}

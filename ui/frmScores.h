@@ -1,0 +1,55 @@
+#pragma once
+
+#include "HighScores.h"
+
+#include <QDialog>
+
+#include <array>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmMain;
+
+// The champions: the five rows of the high-score table with places, names,
+// scores and their total. Modeless, but the main window stays disabled
+// while it is open and is enabled again however it closes.
+class frmScores : public QDialog {
+    Q_OBJECT
+public:
+    // "Чемпионы...": disables the main window, loads and shows the table.
+    static frmScores* Browse(frmMain& owner);
+    // A qualifying score at the end of a game: stores it under "Аноним" and
+    // opens its row for the player's name. Returns the open window, or null
+    // when the score entered no row or the file could not be read; the
+    // caller then enables the main window itself.
+    static frmScores* AddScore(frmMain& owner, std::int16_t score);
+
+    void ShowScores();
+    void cmdOK_Click();
+
+    // The row whose name is being entered; -1 while browsing.
+    std::int16_t EditIndex = -1;
+
+    std::array<QLineEdit*, HighScores::Rows> txtName{};
+    std::array<QLabel*, HighScores::Rows> lblScore{};
+    QLabel* lblScoreTotal = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    const HighScores& Table() const { return m_table; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void reject() override; // Esc: the one button is also the cancel button
+
+private:
+    explicit frmScores(frmMain& owner);
+    void ShowOpened();
+    void StoreName();
+    void ReportFailure(const ScoreFileStatus& status);
+
+    frmMain& m_owner;
+    HighScores m_table;
+};
