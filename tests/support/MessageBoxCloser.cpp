@@ -1,0 +1,20 @@
+#include "MessageBoxCloser.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+MessageBoxCloser::MessageBoxCloser() {
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &MessageBoxCloser::Poll);
+    m_timer.start();
+}
+
+void MessageBoxCloser::Poll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box || !box->isVisible())
+            continue;
+        seen.push_back({box->windowTitle(), box->text(), box->icon()});
+        box->button(QMessageBox::Ok)->click();
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+// Closes every message box that opens while it lives, as a player pressing
+// OK would, and remembers what each one said.
+class MessageBoxCloser : public QObject {
+    Q_OBJECT
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+
+    MessageBoxCloser();
+    std::vector<Seen> seen;
+
+private:
+    void Poll();
+    QTimer m_timer;
+};

@@ -1,0 +1,34 @@
+#include "UiHelpers.h"
+
+#include "Artwork.h"
+#include "BoardSurface.h"
+#include "frmMain.h"
+
+#include <QPixmap>
+#include <QTest>
+
+QImage CellShot(frmMain& w, int x, int y) {
+    const QRect cell(BoardSurface::Border + 32 * x, BoardSurface::Border + 32 * y, 32, 32);
+    return w.picScr->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool ShowsPicture(frmMain& w, int x, int y, int k) {
+    const QImage shot = CellShot(w, x, y);
+    QImage art = Artwork::Cell(k, shot.devicePixelRatio()).convertToFormat(QImage::Format_RGB32);
+    return shot.size() == art.size() && shot == art;
+}
+
+void ClickCell(frmMain& w, int x, int y, int button) {
+    const Qt::MouseButton b = button == 1   ? Qt::LeftButton
+                              : button == 2 ? Qt::RightButton
+                                            : Qt::MiddleButton;
+    QTest::mouseClick(w.picScr, b, {},
+                      QPoint(BoardSurface::Border + 32 * x + 16, BoardSurface::Border + 32 * y + 16));
+}
+
+void ShowAndWait(QWidget& w) {
+    w.show();
+    (void)QTest::qWaitForWindowExposed(&w);
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w);
+}

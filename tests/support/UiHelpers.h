@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+
+class frmMain;
+class QWidget;
+
+// The picture shown on cell (x, y) of the main window's board surface, in
+// device pixels.
+QImage CellShot(frmMain& w, int x, int y);
+// Whether a cell shows exactly the artwork of picture k.
+bool ShowsPicture(frmMain& w, int x, int y, int k);
+// Left, right or middle click (button 1, 2, 4) at a cell's centre.
+void ClickCell(frmMain& w, int x, int y, int button = 1);
+// Shows a window and waits until it can be drawn and take input.
+void ShowAndWait(QWidget& w);

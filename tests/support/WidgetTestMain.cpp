@@ -1,0 +1,28 @@
+// main() of the widget tests: a QApplication on the offscreen platform
+// (unless another is asked for), with the settings store and the working
+// folder in a temporary place, so that no test touches the user's own.
+#include "Looks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QDir(home.path()).filePath("settings"));
+    QDir::setCurrent(home.path());
+    Looks::InstallFontFallback();
+    return RUN_ALL_TESTS();
+}

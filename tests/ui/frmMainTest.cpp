@@ -1,0 +1,245 @@
+#include "frmMain.h"
+
+#include "Artwork.h"
+#include "BoardSurface.h"
+#include "MessageBoxCloser.h"
+#include "TempDir.h"
+#include "UiHelpers.h"
+#include "ctl3Digits.h"
+#include "frmScores.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class frmMainTest : public testing::Test {
+protected:
+    frmMainTest() : w(dir / "hs.dat") { ShowAndWait(w); }
+    void NewGame(int width, int height) {
+        w.SetFieldWidth(width);
+        w.SetFieldHeight(height);
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    }
+    TempDir dir;
+    frmMain w;
+};
+
+TEST_F(frmMainTest, StartsWithNoGame) {
+    EXPECT_FALSE(w.picScr->isEnabled());
+    EXPECT_TRUE(w.picScr->ShowsStartup());
+    EXPECT_EQ(w.digTime->Value(), 888);
+    EXPECT_EQ(w.digSteps->Value(), 888);
+    EXPECT_FALSE(w.tmrTimer->isActive());
+    EXPECT_EQ(w.tmrTimer->interval(), 1000);
+    EXPECT_TRUE(w.mnuGameOptions->isEnabled());
+    EXPECT_EQ(w.FieldWidth(), 8);
+    EXPECT_EQ(w.FieldHeight(), 8);
+    EXPECT_FALSE(std::filesystem::exists(dir / "hs.dat")); // nothing read at start-up
+    // The start-up picture fills the drawing area.
+    const QImage shot = w.picScr->grab(w.picScr->DrawingArea()).toImage();
+    const QImage art = Artwork::Startup(shot.devicePixelRatio());
+    EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), art.convertToFormat(QImage::Format_RGB32));
+    // A click on the start-up picture does nothing.
+    ClickCell(w, 3, 3);
+    EXPECT_EQ(w.digSteps->Value(), 888);
+}
+
+TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
+    const QList<QAction*> top = w.menuBar->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), "Игра");
+    EXPECT_EQ(top[1]->text(), "Справка");
+    struct Item {
+        QAction* action;
+        const char* caption;
+        QKeySequence key;
+    };
+    for (const Item& i : {Item{w.mnuGameNew, "Новая", QKeySequence("Ctrl+N")},
+                          Item{w.mnuGameOptions, "Настройки...", QKeySequence("Ctrl+O")},
+                          Item{w.mnuGameScores, "Чемпионы...", QKeySequence("Ctrl+C")},
+                          Item{w.mnuGameExit, "Выход", QKeySequence("Ctrl+X")},
+                          Item{w.mnuHelpAbout, "О программе...", QKeySequence("F1")}}) {
+        EXPECT_EQ(i.action->text(), QString::fromUtf8(i.caption));
+        EXPECT_EQ(i.action->shortcut(), i.key) << i.caption;
+    }
+    const QList<QAction*> game = top[0]->menu()->actions();
+    ASSERT_EQ(game.size(), 6);
+    EXPECT_TRUE(game[1]->isSeparator());
+    EXPECT_TRUE(game[4]->isSeparator());
+}
+
+TEST_F(frmMainTest, CtrlNDrawsThePlainBoard) {
+    NewGame(8, 8);
+    EXPECT_TRUE(w.picScr->isEnabled());
+    EXPECT_FALSE(w.picScr->ShowsStartup());
+    EXPECT_EQ(w.digTime->Value(), 0);
+    EXPECT_EQ(w.digSteps->Value(), 0);
+    EXPECT_FALSE(w.tmrTimer->isActive());
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {7, 7}, {3, 4}})
+        EXPECT_TRUE(ShowsPicture(w, x, y, (x + y) % 2)) << x << "," << y;
+}
+
+TEST_F(frmMainTest, ClicksShowPieceHintsAndVisitedCells) {
+    NewGame(5, 5);
+    ClickCell(w, 0, 0);
+    EXPECT_TRUE(ShowsPicture(w, 0, 0, 4));
+    EXPECT_TRUE(ShowsPicture(w, 1, 2, 7));
+    EXPECT_TRUE(ShowsPicture(w, 2, 1, 7));
+    EXPECT_TRUE(ShowsPicture(w, 1, 1, 0));
+    EXPECT_TRUE(w.tmrTimer->isActive());
+    EXPECT_FALSE(w.mnuGameOptions->isEnabled());
+    EXPECT_EQ(w.digSteps->Value(), 1);
+
+    ClickCell(w, 2, 1);
+    EXPECT_TRUE(ShowsPicture(w, 0, 0, 2));
+    EXPECT_TRUE(ShowsPicture(w, 2, 1, 5));
+    EXPECT_TRUE(ShowsPicture(w, 1, 2, 1)); // the old hint is plain again
+    EXPECT_TRUE(ShowsPicture(w, 4, 2, 6));
+    EXPECT_EQ(w.digSteps->Value(), 2);
+
+    for (int button : {2, 4}) {
+        ClickCell(w, 4, 2, button);
+        EXPECT_TRUE(ShowsPicture(w, 4, 2, 6)) << button;
+        EXPECT_EQ(w.digSteps->Value(), 2) << button;
+    }
+}
+
+struct LayoutCase {
+    const char* name;
+    int w, h;
+    int surfaceW, surfaceH, surfaceLeft; // twips
+    int clientW, clientH;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
+class LayoutTest : public frmMainTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, SizesTheSurfaceAndKeepsTheWindowCentred) {
+    const LayoutCase& c = GetParam();
+    NewGame(6, 6); // start from another size
+    const QPoint centre = w.frameGeometry().center();
+    NewGame(c.w, c.h);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.picScr->width() * 15, c.surfaceW);
+    EXPECT_EQ(w.picScr->height() * 15, c.surfaceH);
+    EXPECT_EQ(w.picScr->x() * 15, c.surfaceLeft);
+    EXPECT_EQ(w.picScr->y() * 15, 600);
+    EXPECT_EQ(w.client->width() * 15, c.clientW);
+    EXPECT_EQ(w.client->height() * 15, c.clientH);
+    // The counters' bar is centred, the window's centre stays.
+    const int barSlack = w.client->width() - w.fraTop->width();
+    EXPECT_LE(std::abs(2 * w.fraTop->x() - barSlack), 1);
+    EXPECT_LE((w.frameGeometry().center() - centre).manhattanLength(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
+                         testing::Values(LayoutCase{"Small", 3, 3, 1500, 1500, 1170, 3840, 2220},
+                                         LayoutCase{"Standard", 8, 8, 3900, 3900, 120, 4140, 4620},
+                                         LayoutCase{"Largest", 16, 16, 7740, 7740, 120, 7980, 8460},
+                                         LayoutCase{"Wide", 16, 3, 7740, 1500, 120, 7980, 2220},
+                                         LayoutCase{"Seven", 7, 4, 3420, 1980, 210, 3840, 2700}),
+                         [](const testing::TestParamInfo<LayoutCase>& i) { return i.param.name; });
+
+TEST_F(frmMainTest, EndOfGameShowsTheOutcomeAndOpensTheScores) {
+    MessageBoxCloser closer;
+    NewGame(3, 3);
+    ClickCell(w, 1, 1);
+    ASSERT_EQ(closer.seen.size(), 1u);
+    EXPECT_EQ(closer.seen[0].title, "Vorlen Tisk");
+    EXPECT_EQ(closer.seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(closer.seen[0].text,
+              "Некуда больше ходить :(\nНо Вы все-таки попали... на доску почёта.");
+    EXPECT_FALSE(w.tmrTimer->isActive());
+    EXPECT_FALSE(w.picScr->isEnabled());
+    EXPECT_TRUE(w.mnuGameOptions->isEnabled());
+    ASSERT_NE(w.ScoresWindow(), nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    w.ScoresWindow()->cmdOK_Click(); // store "Аноним"
+    w.ScoresWindow()->cmdOK_Click(); // close
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(frmMainTest, RefusesInputWhileDisabled) {
+    NewGame(5, 5);
+    w.SetMainWindowEnabled(false);
+    ClickCell(w, 2, 2);
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(w.digSteps->Value(), 0);
+    EXPECT_TRUE(ShowsPicture(w, 2, 2, 0));
+    w.close();
+    EXPECT_TRUE(w.isVisible()); // the frame's close button is refused too
+    w.SetMainWindowEnabled(true);
+    ClickCell(w, 2, 2);
+    EXPECT_EQ(w.digSteps->Value(), 1);
+}
+
+TEST_F(frmMainTest, TimerTicksTheSecondsCounter) {
+    NewGame(5, 5);
+    ClickCell(w, 2, 2);
+    QTest::qWait(1150);
+    EXPECT_EQ(w.digTime->Value(), 1);
+    EXPECT_EQ(w.Controller().Seconds(), 1);
+}
+
+TEST_F(frmMainTest, ExitClosesTheWindow) {
+    w.mnuGameExit->trigger();
+    EXPECT_FALSE(w.isVisible());
+}
+
+// Collects the regions a widget is asked to repaint.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* target) { target->installEventFilter(this); }
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(e)->region());
+        return false;
+    }
+};
+
+TEST_F(frmMainTest, RepaintsOnlyWhatChanged) {
+    NewGame(16, 16);
+    QCoreApplication::processEvents();
+    PaintSpy surface(w.picScr), steps(w.digSteps), bar(w.fraTop), client(w.client);
+    NewGame(16, 16);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(surface.regions.size(), 1u) << "one repaint for a whole new board";
+    surface.regions.clear();
+
+    ClickCell(w, 5, 5);
+    QCoreApplication::processEvents();
+    ClickCell(w, 7, 6);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(surface.regions.empty());
+    for (const QRegion& r : surface.regions) {
+        EXPECT_LE(r.rectCount(), 17);
+        int area = 0;
+        for (const QRect& rect : r)
+            area += rect.width() * rect.height();
+        EXPECT_LE(area, 17 * 32 * 32);
+    }
+    EXPECT_TRUE(bar.regions.empty());
+    EXPECT_TRUE(client.regions.empty());
+
+    // The tick repaints the seconds counter and nothing around it.
+    steps.regions.clear();
+    surface.regions.clear();
+    w.digTime->SetValue(5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(steps.regions.empty());
+    EXPECT_TRUE(surface.regions.empty());
+    EXPECT_TRUE(bar.regions.empty());
+}
+
+} // namespace
