@@ -45,7 +45,8 @@ frmScores::frmScores(frmMain& owner)
     MakeLabel(this, QStringLiteral("Имя"), 960, 240, 1815, 255);
     MakeLabel(this, QStringLiteral("Счёт"), 2880, 240, 495, 255);
     for (int i = 0; i < HighScores::Rows; ++i) {
-        MakeLabel(this, QString::number(i + 1), 360, 840 + 360 * i, 495, 255);
+        lblPlace[std::size_t(i)] =
+            MakeLabel(this, QString::number(i + 1), 360, 840 + 360 * i, 495, 255);
         auto* name = new QLineEdit(this);
         name->setGeometry(Px(960), Px(825 + 360 * i), Px(1815), Px(285));
         name->setMaxLength(int(HighScores::NameBytes));

@@ -32,6 +32,7 @@ public:
     // The row whose name is being entered; -1 while browsing.
     std::int16_t EditIndex = -1;
 
+    std::array<QLabel*, HighScores::Rows> lblPlace{};
     std::array<QLineEdit*, HighScores::Rows> txtName{};
     std::array<QLabel*, HighScores::Rows> lblScore{};
     QLabel* lblScoreTotal = nullptr;

@@ -32,3 +32,12 @@ void ShowAndWait(QWidget& w) {
     w.activateWindow();
     (void)QTest::qWaitForWindowActive(&w);
 }
+
+void TypeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        const bool ascii = c.unicode() < 0x80 && c.isPrint();
+        const Qt::Key key = ascii ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, target, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, key, QString(c), Qt::NoModifier);
+    }
+}

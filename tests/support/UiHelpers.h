@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 class frmMain;
 class QWidget;
@@ -12,5 +13,7 @@ QImage CellShot(frmMain& w, int x, int y);
 bool ShowsPicture(frmMain& w, int x, int y, int k);
 // Left, right or middle click (button 1, 2, 4) at a cell's centre.
 void ClickCell(frmMain& w, int x, int y, int button = 1);
+// Types text into a widget key by key, as a keyboard would; any language.
+void TypeText(QWidget* target, const QString& text);
 // Shows a window and waits until it can be drawn and take input.
 void ShowAndWait(QWidget& w);

@@ -1,0 +1,142 @@
+#include "frmAbout.h"
+
+#include "ArtLabel.h"
+#include "ClickLabel.h"
+#include "TempDir.h"
+#include "UiHelpers.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Zone {
+    const char* name;
+    int x, y; // twips
+    bool pressMoves;
+    bool releaseCloses;
+};
+
+void PrintTo(const Zone& z, std::ostream* os) { *os << z.name; }
+
+class ZoneTest : public testing::TestWithParam<Zone> {};
+
+TEST_P(ZoneTest, PressMovesAndReleaseCloses) {
+    const Zone& z = GetParam();
+    EXPECT_EQ(frmAbout::StartsMove(1, z.x, z.y), z.pressMoves);
+    EXPECT_FALSE(frmAbout::StartsMove(2, z.x, z.y)); // only the left button moves
+    EXPECT_EQ(frmAbout::ClosesOnRelease(z.x, z.y), z.releaseCloses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ZoneTest,
+    testing::Values(Zone{"OnTheCloseMark", 5550, 300, false, true},
+                    Zone{"TitleBar", 3000, 300, true, false},
+                    Zone{"RightOfTheBand", 5700, 300, true, false},
+                    Zone{"BelowTheBand", 5450, 520, false, false},
+                    Zone{"BandLeftEdgeClosesButMoves", 5430, 300, true, true},
+                    Zone{"BandRightEdgeClosesButMoves", 5655, 300, true, true},
+                    Zone{"JustInsideLeftEdge", 5431, 300, false, true},
+                    Zone{"BandTop", 5490, 180, true, true},
+                    Zone{"AboveTheBand", 5490, 165, true, false},
+                    Zone{"BandBottom", 5340, 495, false, true},
+                    Zone{"BodyOfTheWindow", 3000, 1500, false, false},
+                    Zone{"LastTitleRow", 3000, 585, true, false}),
+    [](const testing::TestParamInfo<Zone>& i) { return i.param.name; });
+
+// Catches what the window hands to the shell.
+class ShellCatcher : public QObject {
+    Q_OBJECT
+public:
+    ShellCatcher() {
+        QDesktopServices::setUrlHandler("https", this, "Open");
+        QDesktopServices::setUrlHandler("mailto", this, "Open");
+    }
+    ~ShellCatcher() override {
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("mailto");
+    }
+    std::vector<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST(frmAboutTest, ShowsTitleAndVersion) {
+    frmAbout about(nullptr);
+    EXPECT_EQ(about.lblTitle->text(), "Vorlen Tisk v1.1");
+    EXPECT_EQ(about.lblTitleShadow->text(), about.lblTitle->text());
+    about.SetTitle("Другое");
+    EXPECT_EQ(about.lblTitleShadow->text(), "Другое");
+    EXPECT_EQ(about.windowTitle(), QString(24, u' ') + "О программе «Ворлен Тиск»");
+    EXPECT_EQ(about.size(), QSize(394, 235));
+    EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST(frmAboutTest, LinksHandTheirTextsToTheShell) {
+    EXPECT_EQ(frmAbout::MailLink(),
+              "mailto:vorlen-tisk@example.org?subject=%22Ворлен Тиск v1.1%22");
+    ShellCatcher shell;
+    frmAbout about(nullptr);
+    ShowAndWait(about);
+    QTest::mouseClick(about.lblHTTP, Qt::LeftButton);
+    QTest::mouseClick(about.lblCopyright, Qt::LeftButton);
+    ASSERT_EQ(shell.opened.size(), 2u);
+    EXPECT_EQ(shell.opened[0], QUrl(about.lblHTTP->text()));
+    EXPECT_EQ(shell.opened[0].toString(), "https://vorlen-tisk.example.org/");
+    EXPECT_EQ(shell.opened[1], QUrl(frmAbout::MailLink(), QUrl::TolerantMode));
+    EXPECT_EQ(shell.opened[1].query(QUrl::FullyDecoded), "subject=\"Ворлен Тиск v1.1\"");
+    EXPECT_EQ(about.lblHTTP->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(frmAboutTest, PictureButtonAndCloseMarkClose) {
+    frmAbout about(nullptr);
+    ShowAndWait(about);
+    QTest::mouseClick(about.imgOK, Qt::LeftButton);
+    EXPECT_FALSE(about.isVisible());
+
+    frmAbout again(nullptr);
+    ShowAndWait(again);
+    QTest::mouseRelease(&again, Qt::LeftButton, {}, QPoint(350, 20)); // (5250, 300) twips
+    EXPECT_TRUE(again.isVisible()) << "outside the band";
+    QTest::mouseRelease(&again, Qt::RightButton, {}, QPoint(370, 20)); // (5550, 300) twips
+    EXPECT_FALSE(again.isVisible());
+}
+
+TEST(frmAboutTest, ShapeIsTheTrapezoid) {
+    frmAbout about(nullptr);
+    const QRegion mask = about.mask();
+    EXPECT_TRUE(mask.contains(QPoint(196, 117)));
+    EXPECT_TRUE(mask.contains(QPoint(2, 1)));
+    EXPECT_TRUE(mask.contains(QPoint(390, 1)));
+    EXPECT_TRUE(mask.contains(QPoint(150, 230)));
+    EXPECT_FALSE(mask.contains(QPoint(5, 200)));   // cut-away lower left
+    EXPECT_FALSE(mask.contains(QPoint(385, 200))); // cut-away lower right
+}
+
+TEST(frmAboutTest, F1OpensItModallyOverTheMainWindow) {
+    TempDir dir;
+    frmMain w(dir / "hs.dat");
+    ShowAndWait(w);
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* a = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        seen = a != nullptr;
+        if (a) {
+            EXPECT_TRUE(a->isModal());
+            EXPECT_EQ(a->parentWidget(), &w);
+            EXPECT_LE((a->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
+            a->reject();
+        }
+    });
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+#include "frmAboutTest.moc"

@@ -1,0 +1,212 @@
+#include "frmOptions.h"
+
+#include "BoardSizeSettings.h"
+#include "BoardSurface.h"
+#include "MessageBoxCloser.h"
+#include "TempDir.h"
+#include "UiHelpers.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class frmOptionsTest : public testing::Test {
+protected:
+    frmOptionsTest() {
+        BoardSizeSettings::WriteBoardSize(8, 8);
+        main = std::make_unique<frmMain>(dir / "hs.dat");
+        ShowAndWait(*main);
+    }
+    // The size the store holds now.
+    static BoardSizeSettings::BoardSize Stored() { return BoardSizeSettings::ReadBoardSize(); }
+
+    TempDir dir;
+    MessageBoxCloser boxes;
+    std::unique_ptr<frmMain> main;
+};
+
+struct SizeCase {
+    const char* name;
+    const char* width;
+    const char* height;
+    const char* message; // nullptr: accepted
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class SizeEntryTest : public frmOptionsTest, public testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SizeEntryTest, ChecksWidthThenHeight) {
+    const SizeCase& c = GetParam();
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    EXPECT_EQ(dialog.txtFieldWidth->text(), "8");
+    EXPECT_EQ(dialog.txtFieldHeight->text(), "8");
+    dialog.txtFieldWidth->setText(QString::fromUtf8(c.width));
+    dialog.txtFieldHeight->setText(QString::fromUtf8(c.height));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    if (c.message) {
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes.seen[0].title, "Vorlen Tisk");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(main->FieldWidth(), 8);
+        EXPECT_EQ(main->FieldHeight(), 8);
+        EXPECT_TRUE(main->picScr->ShowsStartup()); // no game started
+        // Cancel afterwards leaves the next game at the old size.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        main->mnuGameNew_Click();
+        EXPECT_EQ(main->picScr->width(), 8 * 32 + 4);
+        EXPECT_EQ(Stored(), (BoardSizeSettings::BoardSize{8, 8}));
+    } else {
+        EXPECT_TRUE(boxes.seen.empty());
+        EXPECT_FALSE(dialog.isVisible());
+        const int w = QString::fromUtf8(c.width).toInt(), h = QString::fromUtf8(c.height).toInt();
+        EXPECT_EQ(main->FieldWidth(), w);
+        EXPECT_EQ(Stored(), (BoardSizeSettings::BoardSize{w, h}));
+        EXPECT_FALSE(main->picScr->ShowsStartup());
+        EXPECT_EQ(main->picScr->width(), w * 32 + 4);
+        EXPECT_EQ(main->picScr->height(), h * 32 + 4);
+    }
+}
+
+const char* const Horizontal = "Инвалидный горизонтальный размер:   3<=X<=16";
+const char* const Vertical = "Инвалидный вертикальный размер:   3<=X<=16";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizeEntryTest,
+    testing::Values(SizeCase{"WidthTwo", "2", "8", Horizontal},
+                    SizeCase{"WidthSeventeen", "17", "8", Horizontal},
+                    SizeCase{"NarrowAndTall", "3", "16", nullptr},
+                    SizeCase{"HeightOne", "8", "1", Vertical},
+                    SizeCase{"BothWrongShowsOnlyWidth", "1", "99", Horizontal},
+                    SizeCase{"LettersInHeight", "8", "ab", Vertical},
+                    SizeCase{"EmptyWidth", "", "8", Horizontal},
+                    SizeCase{"EmptyHeight", "8", "", Vertical},
+                    SizeCase{"Largest", "16", "16", nullptr}),
+    [](const testing::TestParamInfo<SizeCase>& i) { return i.param.name; });
+
+TEST_F(frmOptionsTest, WidthBoxTakesDigitsOnly) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    QLineEdit* width = dialog.txtFieldWidth;
+    width->setFocus();
+    width->clear();
+    QTest::keyClicks(width, "a1b");
+    EXPECT_EQ(width->text(), "1");
+    QTest::keyClick(width, Qt::Key_Backspace);
+    EXPECT_EQ(width->text(), "1");
+    QTest::keyClick(width, Qt::Key_2);
+    EXPECT_EQ(width->text(), "12");
+    QTest::keyClick(width, Qt::Key_Home);
+    QTest::keyClick(width, Qt::Key_Delete);
+    EXPECT_EQ(width->text(), "2");
+    TypeText(width, "ж");
+    EXPECT_EQ(width->text(), "2");
+
+    QLineEdit* height = dialog.txtFieldHeight;
+    height->clear();
+    QTest::keyClicks(height, "x5");
+    EXPECT_EQ(height->text(), "x5");
+    QTest::keyClick(height, Qt::Key_Backspace);
+    EXPECT_EQ(height->text(), "x");
+    QTest::keyClicks(height, "123");
+    EXPECT_EQ(height->text(), "x1"); // two characters at most
+}
+
+TEST_F(frmOptionsTest, AcceptingTheOpeningSizesStillStoresAndStartsAGame) {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Qvr").clear();
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Qvr")
+                  .value("Options/FieldWidth")
+                  .toString(),
+              "8");
+    EXPECT_FALSE(main->picScr->ShowsStartup());
+    EXPECT_TRUE(main->picScr->isEnabled());
+}
+
+TEST_F(frmOptionsTest, NextRunReadsTheAcceptedSize) {
+    {
+        frmOptions dialog(*main);
+        dialog.txtFieldWidth->setText("12");
+        dialog.txtFieldHeight->setText("5");
+        dialog.cmdOK_Click();
+    }
+    frmMain next(dir / "hs.dat");
+    EXPECT_EQ(next.FieldWidth(), 12);
+    EXPECT_EQ(next.FieldHeight(), 5);
+    next.mnuGameNew_Click();
+    EXPECT_EQ(next.picScr->width(), 12 * 32 + 4);
+}
+
+TEST_F(frmOptionsTest, SettingsItemIsDisabledWhileAGameRuns) {
+    main->SetFieldWidth(3);
+    main->SetFieldHeight(3);
+    main->mnuGameNew_Click();
+    EXPECT_TRUE(main->mnuGameOptions->isEnabled());
+    ClickCell(*main, 0, 0);
+    EXPECT_FALSE(main->mnuGameOptions->isEnabled());
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier); // does nothing now
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Eight placements, then stuck on (2, 1).
+    for (auto [x, y] : {std::pair{1, 2}, {2, 0}, {0, 1}, {2, 2}, {1, 0}, {0, 2}}) {
+        ClickCell(*main, x, y);
+        EXPECT_FALSE(main->mnuGameOptions->isEnabled());
+    }
+    ClickCell(*main, 2, 1);
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_TRUE(main->mnuGameOptions->isEnabled());
+}
+
+TEST_F(frmOptionsTest, CtrlOOpensTheDialogModally) {
+    bool seen = false;
+    QTimer::singleShot(50, [&] {
+        auto* d = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+        seen = d != nullptr;
+        if (d) {
+            EXPECT_TRUE(d->isModal());
+            EXPECT_EQ(d->windowTitle(), "На стройку :-)");
+            EXPECT_EQ(d->parentWidget(), main.get());
+            d->txtFieldWidth->setText("4");
+            d->txtFieldHeight->setText("6");
+            d->cmdOK_Click();
+        }
+    });
+    QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(main->picScr->width(), 4 * 32 + 4);
+    EXPECT_EQ(main->picScr->height(), 6 * 32 + 4);
+}
+
+TEST_F(frmOptionsTest, FailedSettingsWriteIsShownAndTheSizeStillApplies) {
+    TempDir broken;
+    { std::ofstream(broken / "file") << "x"; }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((broken / "file").string()));
+    frmOptions dialog(*main);
+    dialog.txtFieldWidth->setText("5");
+    dialog.txtFieldHeight->setText("7");
+    dialog.cmdOK_Click();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir / "settings").string()));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].text.startsWith("Не удалось сохранить размер поля"));
+    EXPECT_EQ(main->picScr->width(), 5 * 32 + 4);
+}
+
+} // namespace

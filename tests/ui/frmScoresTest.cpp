@@ -1,0 +1,208 @@
+#include "frmScores.h"
+
+#include "Cp1251.h"
+#include "Files.h"
+#include "MessageBoxCloser.h"
+#include "TempDir.h"
+#include "UiHelpers.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class frmScoresTest : public testing::Test {
+protected:
+    frmScoresTest() : w(dir / "hs.dat") { ShowAndWait(w); }
+
+    // A 3 x 3 game ended at once by a click on the centre: score 11.
+    frmScores* QualifyingGame() {
+        w.SetFieldWidth(3);
+        w.SetFieldHeight(3);
+        w.mnuGameNew_Click();
+        ClickCell(w, 1, 1);
+        return w.ScoresWindow();
+    }
+    std::string FileName(int row) const {
+        return ReadBytes(dir / "hs.dat").substr(std::size_t(row) * 12, 10);
+    }
+    static std::string Padded(const char* utf8) {
+        std::string s = cp1251::FromUtf8(utf8);
+        s.resize(10, ' ');
+        return s;
+    }
+    void Close(frmScores* s) {
+        QTest::keyClick(s->cmdOK, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    TempDir dir;
+    MessageBoxCloser boxes;
+    frmMain w;
+};
+
+TEST_F(frmScoresTest, BrowsesTheDefaultTable) {
+    w.mnuGameScores->trigger();
+    frmScores* s = w.ScoresWindow();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_TRUE(s->isEnabled());
+    EXPECT_EQ(s->windowTitle(), QString(31, u' ') + "Чемпионы");
+    EXPECT_EQ(s->EditIndex, -1);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(s->lblPlace[std::size_t(i)]->text(), QString::number(i + 1));
+        EXPECT_EQ(s->lblScore[std::size_t(i)]->text(), QString::number(5 - i));
+        EXPECT_FALSE(s->txtName[std::size_t(i)]->isEnabled());
+        EXPECT_FALSE(s->txtName[std::size_t(i)]->text().isEmpty());
+    }
+    EXPECT_EQ(s->lblScoreTotal->text(), "15");
+    EXPECT_EQ(s->cmdOK->text(), "OK");
+    EXPECT_FALSE(s->windowFlags() & Qt::WindowCloseButtonHint);
+    QTest::mouseClick(s->cmdOK, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ScoresWindow(), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(frmScoresTest, QualifyingGameOpensTheRowForAName) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(boxes.seen.size(), 1u); // the outcome
+    QLineEdit* box = s->txtName[0];
+    EXPECT_EQ(s->EditIndex, 0);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->text(), "Аноним");
+    EXPECT_EQ(box->selectedText(), "Аноним");
+    EXPECT_FALSE(s->txtName[1]->isEnabled());
+    EXPECT_EQ(s->lblScore[0]->text(), "11");
+    EXPECT_EQ(s->lblScore[4]->text(), "2");
+    EXPECT_EQ(s->cmdOK->text(), "Сохранить");
+    EXPECT_EQ(FileName(0), Padded("Аноним")); // stored before any name is typed
+    EXPECT_FALSE(w.isEnabled());
+
+    QApplication::setActiveWindow(s);
+    box->setFocus();
+    TypeText(box, "Пётр");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(FileName(0), Padded("Пётр"));
+    EXPECT_EQ(s->cmdOK->text(), "OK");
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(s->EditIndex, -1);
+    EXPECT_FALSE(w.isEnabled());
+
+    Close(s);
+    EXPECT_EQ(w.ScoresWindow(), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(frmScoresTest, EscStoresTheNameToo) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    s->txtName[0]->setText("Эсц");
+    QTest::keyClick(s, Qt::Key_Escape);
+    EXPECT_EQ(FileName(0), Padded("Эсц"));
+    EXPECT_EQ(s->cmdOK->text(), "OK");
+    QTest::keyClick(s, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ScoresWindow(), nullptr);
+}
+
+TEST_F(frmScoresTest, ClosingByTheWindowManagerStoresTheName) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    s->txtName[0]->setText("Окно");
+    s->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileName(0), Padded("Окно"));
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(frmScoresTest, SpacesAreWrittenAndDroppedOnTheNextLoad) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    s->txtName[0]->setText("  Ян ");
+    s->cmdOK_Click();
+    EXPECT_EQ(FileName(0), cp1251::FromUtf8("  Ян") + "      ");
+    s->cmdOK_Click();
+    QCoreApplication::processEvents();
+    w.mnuGameScores->trigger();
+    ASSERT_NE(w.ScoresWindow(), nullptr);
+    EXPECT_EQ(w.ScoresWindow()->txtName[0]->text(), "Ян");
+    w.ScoresWindow()->cmdOK_Click();
+}
+
+TEST_F(frmScoresTest, NameBoxTakesTenCharactersAtMost) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    QLineEdit* box = s->txtName[0];
+    box->clear();
+    box->insert(QString(15, u'ж')); // as a paste does
+    EXPECT_EQ(box->text(), QString(10, u'ж'));
+    QTest::keyClicks(box, "abc");
+    EXPECT_EQ(box->text().size(), 10);
+    box->setText("漢字 name");
+    s->cmdOK_Click();
+    EXPECT_EQ(FileName(0), Padded("?? name"));
+    s->cmdOK_Click();
+}
+
+TEST_F(frmScoresTest, UnreadableFileIsReportedAndNothingStaysDisabled) {
+    std::filesystem::create_directory(dir / "hs.dat");
+    w.mnuGameScores->trigger();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.seen[0].title, "Vorlen Tisk");
+    EXPECT_TRUE(boxes.seen[0].text.startsWith(
+        "Не удалось прочитать таблицу рекордов из файла hs.dat: "))
+        << boxes.seen[0].text.toStdString();
+    frmScores* s = w.ScoresWindow();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->lblScoreTotal->text(), "15"); // it still shows a table
+    s->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isEnabled());
+
+    // A game that qualifies against the default table cannot be stored.
+    boxes.seen.clear();
+    EXPECT_EQ(QualifyingGame(), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(frmScoresTest, FailedNameWriteIsReportedAndNotShownAsStored) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    std::filesystem::remove(dir / "hs.dat");
+    std::filesystem::create_directory(dir / "hs.dat");
+    s->txtName[0]->setText("Потеря");
+    s->cmdOK_Click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_TRUE(boxes.seen[1].text.startsWith("Не удалось сохранить таблицу рекордов в файл hs.dat: "));
+    EXPECT_EQ(s->txtName[0]->text(), "Аноним");
+    EXPECT_EQ(s->cmdOK->text(), "OK");
+    s->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(frmScoresTest, ScoreBelowTheTableOpensNothing) {
+    std::string bytes;
+    for (int i = 0; i < 5; ++i)
+        bytes += Record("Best", 90);
+    WriteBytes(dir / "hs.dat", bytes);
+    EXPECT_EQ(QualifyingGame(), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(boxes.seen[0].text.endsWith("Да и на раздачу слонов опоздали..."));
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), bytes);
+}
+
+} // namespace
