@@ -1,0 +1,329 @@
+// The real program in a real X server, driven as a player would with
+// xdotool; screenshots are compared with the artwork pixel for pixel.
+#include "Artwork.h"
+#include "Board.h"
+#include "Cp1251.h"
+#include "Files.h"
+#include "HighScores.h"
+#include "Program.h"
+#include "TempDir.h"
+#include "XServer.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class GameE2E : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_x = new XServer(); }
+    static void TearDownTestSuite() {
+        delete s_x;
+        s_x = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_x->Running()) << "Xvfb did not start";
+        std::filesystem::create_directories(dir / "config");
+    }
+
+    void WriteSettings(int w, int h) {
+        std::ofstream(dir / "config" / "Qvr.conf")
+            << "[Options]\nFieldWidth=" << w << "\nFieldHeight=" << h << "\n";
+    }
+
+    void Start(double scale = 1) {
+        m_scale = scale;
+        std::ostringstream sf;
+        sf << scale;
+        game = std::make_unique<Program>(
+            std::vector<std::string>{VT_GAME}, dir.Path(),
+            std::map<std::string, std::string>{{"DISPLAY", s_x->Display()},
+                                               {"QT_QPA_PLATFORM", "xcb"},
+                                               {"QT_SCALE_FACTOR", sf.str()},
+                                               {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                               {"XDG_RUNTIME_DIR", dir.Path().string()}},
+            dir / "game.log");
+        main = WaitWindow("Ворлен Тиск");
+        ASSERT_FALSE(main.empty()) << Log();
+    }
+
+    void TearDown() override {
+        if (game && game->Running()) {
+            Focus(main);
+            Xdo("key ctrl+x");
+            EXPECT_EQ(game->Wait(20), 0) << Log();
+        }
+        const std::string log = Log();
+        EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+        EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+    }
+
+    std::string Log() const {
+        try {
+            return ReadBytes(dir / "game.log");
+        } catch (...) {
+            return {};
+        }
+    }
+
+    std::string Xdo(const std::string& args, int* code = nullptr) {
+        return Shell("DISPLAY=" + s_x->Display() + " xdotool " + args + " 2>/dev/null", code);
+    }
+
+    // The newest window whose title contains name, waited for up to 20 s.
+    std::string WaitWindow(const std::string& name, bool visibleOnly = true) {
+        for (int i = 0; i < 400; ++i) {
+            std::istringstream ids(
+                Xdo(std::string("search ") + (visibleOnly ? "--onlyvisible " : "") + "--name '" +
+                    name + "'"));
+            std::string id, last;
+            while (ids >> id)
+                last = id;
+            if (!last.empty())
+                return last;
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    bool WindowGone(const std::string& id) {
+        for (int i = 0; i < 200; ++i) {
+            int code = 0;
+            const std::string state =
+                Shell("DISPLAY=" + s_x->Display() + " xwininfo -id " + id + " 2>/dev/null", &code);
+            if (code != 0 || state.find("IsViewable") == std::string::npos)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    Geometry GeometryOf(const std::string& id) {
+        Geometry g;
+        std::istringstream in(Xdo("getwindowgeometry --shell " + id));
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos)
+                continue;
+            const std::string k = line.substr(0, eq);
+            const int v = std::atoi(line.c_str() + eq + 1);
+            if (k == "X")
+                g.x = v;
+            else if (k == "Y")
+                g.y = v;
+            else if (k == "WIDTH")
+                g.w = v;
+            else if (k == "HEIGHT")
+                g.h = v;
+        }
+        return g;
+    }
+
+    void Focus(const std::string& id) {
+        Xdo("windowfocus --sync " + id);
+        std::this_thread::sleep_for(100ms);
+    }
+
+    QImage Screenshot() {
+        const std::string file = (dir / "shot.png").string();
+        int code = 0;
+        Shell("DISPLAY=" + s_x->Display() + " " VT_SCREENSHOT " " + file + " 2>/dev/null", &code);
+        QImage img(QString::fromStdString(file));
+        return img.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Where, in screen pixels, the board's drawing area starts for a w x h
+    // board: the menu bar is what the window holds above the client area.
+    QPoint BoardOrigin(int w, int h) {
+        const Geometry g = GeometryOf(main);
+        const int clientH = (h * 480 + 60 + 720) / 15;
+        const int fw = w * 480 + 60;
+        const int left = 3840 - fw > 240 ? (3840 - fw) / 2 / 15 : 8;
+        const int menu = int(std::lround(g.h / m_scale)) - clientH;
+        return QPoint(g.x, g.y) + QPoint(int(std::lround((left + 2) * m_scale)),
+                                         int(std::lround((menu + 40 + 2) * m_scale)));
+    }
+
+    void ClickCell(QPoint origin, int x, int y) {
+        const QPoint at = origin + QPoint(int((32 * x + 16) * m_scale), int((32 * y + 16) * m_scale));
+        Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+            " click 1");
+        std::this_thread::sleep_for(100ms);
+    }
+
+    bool CellShows(const QImage& shot, QPoint origin, int x, int y, int picture) {
+        const QImage art =
+            Artwork::Cell(picture, m_scale).convertToFormat(QImage::Format_RGB32);
+        const QPoint at = origin + QPoint(int(32 * x * m_scale), int(32 * y * m_scale));
+        return shot.copy(QRect(at, art.size())) == art;
+    }
+
+    // Polls screenshots until the check holds, for up to 10 s.
+    bool Eventually(const std::function<bool(const QImage&)>& check) {
+        for (int i = 0; i < 100; ++i) {
+            if (check(Screenshot()))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    static XServer* s_x;
+    TempDir dir;
+    std::unique_ptr<Program> game;
+    std::string main;
+    double m_scale = 1;
+};
+
+XServer* GameE2E::s_x = nullptr;
+
+class ScaledGameE2E : public GameE2E, public testing::WithParamInterface<double> {};
+
+TEST_P(ScaledGameE2E, PlacesTheKnightAndShowsHintsAndVisitedCells) {
+    WriteSettings(8, 8);
+    Start(GetParam());
+    Focus(main);
+    Xdo("key ctrl+n");
+    QPoint origin = BoardOrigin(8, 8);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 0); }))
+        << "no plain board after Ctrl+N";
+    ClickCell(origin, 3, 3);
+    ClickCell(origin, 4, 5);
+
+    Board expected;
+    expected.SetUp(8, 8);
+    expected.MarkVisited(3, 3);
+    expected.MarkVisited(4, 5);
+    expected.CurX = 4;
+    expected.CurY = 5;
+    expected.BuildMoves();
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 4, 5, 5); }))
+        << "no piece on (4, 5)";
+    const QImage shot = Screenshot();
+    EXPECT_TRUE(CellShows(shot, origin, 3, 3, 2)) << "visited";
+    for (const Cell& c : expected)
+        EXPECT_TRUE(CellShows(shot, origin, c.x, c.y, 6 + Board::Parity(c.x, c.y)))
+            << "hint " << c.x << "," << c.y;
+    EXPECT_TRUE(CellShows(shot, origin, 0, 0, 0));
+    EXPECT_TRUE(CellShows(shot, origin, 7, 0, 1));
+    // A right click changes nothing.
+    const QPoint r = origin + QPoint(int(16 * m_scale), int(16 * m_scale));
+    Xdo("mousemove --sync " + std::to_string(r.x()) + " " + std::to_string(r.y()) + " click 3");
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(CellShows(Screenshot(), origin, 0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledGameE2E, testing::Values(1.0, 2.0),
+                         [](const testing::TestParamInfo<double>& i) {
+                             return i.param == 1.0 ? std::string("At100") : std::string("At200");
+                         });
+
+TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
+    WriteSettings(3, 3);
+    Start();
+    Focus(main);
+    Xdo("key ctrl+n");
+    std::this_thread::sleep_for(300ms);
+    const QPoint origin = BoardOrigin(3, 3);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    ClickCell(origin, 1, 1);
+
+    const std::string box = WaitWindow("Vorlen Tisk");
+    ASSERT_FALSE(box.empty()) << "no message box";
+    Focus(box);
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone(box));
+
+    const std::string scores = WaitWindow("Чемпионы");
+    ASSERT_FALSE(scores.empty()) << "no scores window";
+    // "Аноним" is stored at once, before any name is typed.
+    HighScores::Table table = HighScores::DefaultTable();
+    for (int i = 4; i > 0; --i)
+        table[std::size_t(i)] = table[std::size_t(i - 1)];
+    table[0] = {"Аноним", 11};
+    const auto bytesOf = [](const HighScores::Table& t) {
+        const auto b = HighScores::Encode(t);
+        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+    };
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), bytesOf(table));
+
+    Focus(scores);
+    Xdo("type --delay 30 'Vasya K'");
+    Xdo("key Return");
+    std::this_thread::sleep_for(300ms);
+    table[0].Name = "Vasya K";
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), bytesOf(table));
+    Xdo("key Return");
+    EXPECT_TRUE(WindowGone(scores));
+}
+
+TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
+    Start();
+    Focus(main);
+    Xdo("key F1");
+    const std::string about = WaitWindow("О программе");
+    ASSERT_FALSE(about.empty()) << Log();
+    const std::string shape =
+        Shell("DISPLAY=" + s_x->Display() + " xwininfo -shape -id " + about + " 2>/dev/null");
+    EXPECT_NE(shape.find("shape extents:  393x235+0+0"), std::string::npos) << shape;
+    const Geometry g = GeometryOf(about);
+    EXPECT_EQ(g.w, 394);
+    EXPECT_EQ(g.h, 235);
+
+    // The pointer over the body is over the About window; over a cut-away
+    // corner it is over whatever lies behind.
+    const auto windowAt = [&](int x, int y) {
+        Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
+        const std::string loc = Xdo("getmouselocation --shell");
+        const auto p = loc.find("WINDOW=");
+        return p == std::string::npos ? std::string() : loc.substr(p + 7, loc.find('\n', p) - p - 7);
+    };
+    EXPECT_EQ(windowAt(g.x + 197, g.y + 120), about);
+    EXPECT_NE(windowAt(g.x + 5, g.y + 200), about);
+    EXPECT_NE(windowAt(g.x + 388, g.y + 200), about);
+
+    // A drag on the painted title bar moves it.
+    Xdo("mousemove --sync " + std::to_string(g.x + 200) + " " + std::to_string(g.y + 20));
+    Xdo("mousedown 1");
+    for (int k = 1; k <= 5; ++k) {
+        Xdo("mousemove --sync " + std::to_string(g.x + 200 + 8 * k) + " " +
+            std::to_string(g.y + 20 + 6 * k));
+        std::this_thread::sleep_for(30ms);
+    }
+    Xdo("mouseup 1");
+    std::this_thread::sleep_for(300ms);
+    const Geometry moved = GeometryOf(about);
+    EXPECT_EQ(moved.x - g.x, 40);
+    EXPECT_EQ(moved.y - g.y, 30);
+
+    // A release on the painted close mark closes it.
+    Xdo("mousemove --sync " + std::to_string(moved.x + 370) + " " + std::to_string(moved.y + 20) +
+        " click 1");
+    EXPECT_TRUE(WindowGone(about));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    qunsetenv("QT_QPA_PLATFORM");
+    return RUN_ALL_TESTS();
+}
