@@ -5,58 +5,63 @@
 #include <stdexcept>
 #include <utility>
 
+void RecordingView::Log(std::string call) {
+    if (logCalls)
+        calls.push_back(std::move(call));
+}
+
 void RecordingView::LayOut(int w, int h) {
-    calls.push_back("LayOut " + std::to_string(w) + " " + std::to_string(h));
+    Log("LayOut " + std::to_string(w) + " " + std::to_string(h));
     width = w;
     height = h;
     pictures.assign(static_cast<std::size_t>(w * h), -1);
 }
 
 void RecordingView::PaintCell(int x, int y, CellPicture picture) {
-    calls.push_back("PaintCell " + std::to_string(x) + " " + std::to_string(y) + " " +
+    Log("PaintCell " + std::to_string(x) + " " + std::to_string(y) + " " +
                     std::to_string(picture));
     if (x < 0 || x >= width || y < 0 || y >= height || picture < 0 || picture > 7)
-        throw std::out_of_range("PaintCell outside the board: " + calls.back());
+        throw std::out_of_range("PaintCell outside the board");
     pictures[static_cast<std::size_t>(x + y * width)] = picture;
 }
 
 void RecordingView::SetSurfaceEnabled(bool on) {
-    calls.push_back(std::string("SetSurfaceEnabled ") + (on ? "1" : "0"));
+    Log(std::string("SetSurfaceEnabled ") + (on ? "1" : "0"));
     surfaceEnabled = on;
 }
 
 void RecordingView::SetTickRunning(bool on) {
-    calls.push_back(std::string("SetTickRunning ") + (on ? "1" : "0"));
+    Log(std::string("SetTickRunning ") + (on ? "1" : "0"));
     tickRunning = on;
 }
 
 void RecordingView::SetSettingsItemEnabled(bool on) {
-    calls.push_back(std::string("SetSettingsItemEnabled ") + (on ? "1" : "0"));
+    Log(std::string("SetSettingsItemEnabled ") + (on ? "1" : "0"));
     settingsEnabled = on;
 }
 
 void RecordingView::ShowSeconds(int n) {
-    calls.push_back("ShowSeconds " + std::to_string(n));
+    Log("ShowSeconds " + std::to_string(n));
     seconds = n;
 }
 
 void RecordingView::ShowSteps(int n) {
-    calls.push_back("ShowSteps " + std::to_string(n));
+    Log("ShowSteps " + std::to_string(n));
     steps = n;
 }
 
 void RecordingView::ShowInfo(const std::string& text) {
-    calls.push_back("ShowInfo " + text);
+    Log("ShowInfo " + text);
     infos.push_back(text);
 }
 
 void RecordingView::SetMainWindowEnabled(bool on) {
-    calls.push_back(std::string("SetMainWindowEnabled ") + (on ? "1" : "0"));
+    Log(std::string("SetMainWindowEnabled ") + (on ? "1" : "0"));
     mainWindowEnabled = on;
 }
 
 bool RecordingView::RecordScore(std::int16_t score) {
-    calls.push_back("RecordScore " + std::to_string(score));
+    Log("RecordScore " + std::to_string(score));
     recordedScores.push_back(score);
     return recordResult;
 }

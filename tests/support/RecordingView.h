@@ -43,4 +43,8 @@ public:
     std::vector<std::string> infos;
     std::vector<int> recordedScores;
     bool recordResult = true; // what RecordScore answers
+    bool logCalls = true;     // off for games of millions of calls
+
+private:
+    void Log(std::string call);
 };
