@@ -23,3 +23,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan -j"$jobs" --timeout 900
+
+echo "== score-file fuzzer (${VT_FUZZ_SECONDS:=60} s) =="
+cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs"
+mkdir -p build-fuzz/corpus build-fuzz/artifacts
+build-fuzz/score_file_fuzzer -max_total_time="$VT_FUZZ_SECONDS" -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus fuzz/seeds 2>build-fuzz/fuzz.log \
+    || { tail -n 40 build-fuzz/fuzz.log; exit 1; }
+grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/fuzz.log || true
