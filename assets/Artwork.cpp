@@ -273,12 +273,7 @@ QImage Artwork::AboutOk(qreal dpr) {
     return img;
 }
 
-QImage Artwork::AppIcon(int size) {
-    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    const qreal s = size / 32.0;
-    p.scale(s, s);
+void Artwork::PaintAppIcon(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(206, 206, 206));
@@ -286,10 +281,22 @@ QImage Artwork::AppIcon(int size) {
     p.setBrush(QColor(168, 168, 168));
     p.drawRect(QRectF(16, 1, 15, 15));
     p.drawRect(QRectF(1, 16, 15, 15));
+    // The knight, as the outline of its chess symbol.
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(28);
-    p.setFont(f);
-    p.setPen(QColor(20, 60, 220));
-    p.drawText(QRectF(0, 0, 32, 32), Qt::AlignCenter, QString(QChar(0x265E)));
+    QPainterPath knight;
+    knight.addText(0, 0, f, QString(QChar(0x265E)));
+    const QRectF box = knight.boundingRect();
+    knight.translate(16 - box.center().x(), 16 - box.center().y());
+    p.setBrush(QColor(20, 60, 220));
+    p.drawPath(knight);
+}
+
+QImage Artwork::AppIcon(int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.scale(size / 32.0, size / 32.0);
+    PaintAppIcon(p);
     return img;
 }

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPixmap>
 
+class QPainter;
+
 // Every picture of the game, drawn at a device pixel ratio so that it is
 // sharp at any scale: at ratio 1 each picture is exactly its designed
 // pixel art, and at higher ratios hard edges fall on device pixels.
@@ -30,6 +32,9 @@ public:
     static QImage AboutOk(qreal dpr);
     // The program's icon, size x size device pixels.
     static QImage AppIcon(int size);
+    // Paints the icon on a 32 x 32 canvas, in shapes only (no text), so that
+    // it can be written as a vector picture too.
+    static void PaintAppIcon(QPainter& p);
 
     static QPixmap Pixmap(const QImage& image) { return QPixmap::fromImage(image); }
 

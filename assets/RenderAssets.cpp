@@ -1,8 +1,15 @@
-// Writes every picture to PNG files: render-assets OUTDIR
+// Writes every picture to PNG files, and the program's icon in the sizes
+// desktops and installers want: render-assets OUTDIR
+//   OUTDIR/*.png                  every picture at 100 % and 200 %
+//   OUTDIR/icon-N.png             the icon, N x N, N = 16 ... 256
+//   OUTDIR/icon.svg, icon.ico     the icon as a vector, and for Windows
 #include "Artwork.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
@@ -33,7 +40,21 @@ int main(int argc, char** argv) {
         save(Artwork::AboutBackground(dpr), QStringLiteral("about%1.png").arg(sfx));
         save(Artwork::AboutOk(dpr), QStringLiteral("about-ok%1.png").arg(sfx));
     }
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         save(Artwork::AppIcon(size), QStringLiteral("icon-%1.png").arg(size));
+
+    QSvgGenerator svg;
+    svg.setFileName(out.filePath(QStringLiteral("icon.svg")));
+    svg.setSize(QSize(32, 32));
+    svg.setViewBox(QRect(0, 0, 32, 32));
+    svg.setTitle(QStringLiteral("Ворлен Тиск"));
+    {
+        QPainter p(&svg);
+        Artwork::PaintAppIcon(p);
+        ok = p.end() && ok;
+    }
+
+    QImageWriter ico(out.filePath(QStringLiteral("icon.ico")), "ico");
+    ok = ico.write(Artwork::AppIcon(256).scaled(256, 256)) && ok;
     return ok ? 0 : 1;
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_pkgs=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   qt6-translations-l10n qt6-qpa-plugins
   fonts-dejavu-core xdg-utils
 )
@@ -14,7 +14,7 @@ test_pkgs=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev file
 )
 
 pkgs=("${build_pkgs[@]}")

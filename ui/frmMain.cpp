@@ -217,6 +217,14 @@ void frmMain::ShowSeconds(int n) {
 
 void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
+    // For screen readers: where the knight stands now.
+    const Board& b = m_controller.GetBoard();
+    picScr->setAccessibleDescription(
+        b.CurX < 0 ? QStringLiteral("Ходов: 0")
+                   : QStringLiteral("Ходов: %1, конь на клетке %2%3")
+                         .arg(n)
+                         .arg(QChar(u'A' + b.CurX))
+                         .arg(b.CurY + 1));
 }
 
 void frmMain::ShowInfo(const std::string& text) {

@@ -194,6 +194,52 @@ TEST_F(frmMainTest, ExitClosesTheWindow) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(frmMainTest, PlainCellsAreSharpAtThisScale) {
+    NewGame(4, 4);
+    QCoreApplication::processEvents();
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal dpr = shot.devicePixelRatio();
+    const int edge = std::max(1, int(std::lround(dpr)));
+    const QPoint surface = w.picScr->mapTo(&w, QPoint(BoardSurface::Border, BoardSurface::Border));
+    for (int parity : {0, 1}) {
+        const int base = parity == 0 ? 206 : 168; // the grey of the cell's texture
+        const QPoint at = QPointF(QPointF(surface + QPoint(32 * parity, 0)) * dpr).toPoint();
+        const int n = int(std::lround(32 * dpr));
+        bool blockTexture = true;
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                const int g = qGray(shot.pixel(at + QPoint(x, y)));
+                const bool bevel = x < edge || y < edge || x >= n - edge || y >= n - edge;
+                if (bevel) {
+                    // Hard edges: exactly the bevel's two greys, nothing in between.
+                    ASSERT_TRUE(g == base + 28 || g == base - 40)
+                        << "blurred edge at " << x << "," << y << ": " << g << " at " << dpr;
+                } else {
+                    ASSERT_LE(std::abs(g - base), 4) << x << "," << y;
+                    if (dpr >= 2 && x % 2 == 0 && y % 2 == 0 &&
+                        shot.pixel(at + QPoint(x, y)) != shot.pixel(at + QPoint(x + 1, y)))
+                        blockTexture = false;
+                }
+            }
+        }
+        if (dpr >= 2) {
+            EXPECT_FALSE(blockTexture) << "the texture is a 100 % picture scaled up";
+        }
+    }
+}
+
+TEST_F(frmMainTest, ScreenReadersCanFollowTheGame) {
+    EXPECT_EQ(w.digTime->accessibleName(), "Секунды");
+    EXPECT_EQ(w.digSteps->accessibleName(), "Ходы");
+    EXPECT_EQ(w.picScr->accessibleName(), "Доска");
+    NewGame(5, 5);
+    ClickCell(w, 2, 3);
+    EXPECT_EQ(w.digSteps->accessibleDescription(), "1");
+    EXPECT_EQ(w.picScr->accessibleDescription(), "Ходов: 1, конь на клетке C4");
+    w.digTime->SetValue(42);
+    EXPECT_EQ(w.digTime->accessibleDescription(), "42");
+}
+
 // Collects the regions a widget is asked to repaint.
 class PaintSpy : public QObject {
 public:
