@@ -2,6 +2,9 @@
 
 #include "Arithmetic.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 namespace Looks {
 
 int Px(int twips) {
@@ -17,6 +20,12 @@ QFont WindowFont(qreal pointSize, bool bold) {
 
 void InstallFontFallback() {
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+}
+
+bool InstallQtTranslation() {
+    static QTranslator qtTexts;
+    return qtTexts.load(QStringLiteral(":/i18n/qtbase_ru.qm")) &&
+           QCoreApplication::installTranslator(&qtTexts);
 }
 
 } // namespace Looks

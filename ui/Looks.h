@@ -20,5 +20,8 @@ inline constexpr QColor FaceColour{214, 211, 206};
 QFont WindowFont(qreal pointSize = 8.25, bool bold = false);
 // Makes DejaVu Sans stand in for Verdana; once, before any window.
 void InstallFontFallback();
+// Qt's own texts (standard buttons, the text boxes' menu) in Russian; once,
+// before any window. False if the built-in translation could not be loaded.
+bool InstallQtTranslation();
 
 } // namespace Looks

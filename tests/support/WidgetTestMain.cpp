@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
                        QDir(home.path()).filePath("settings"));
     QDir::setCurrent(home.path());
     Looks::InstallFontFallback();
+    Looks::InstallQtTranslation();
     return RUN_ALL_TESTS();
 }

@@ -228,6 +228,11 @@ TEST_F(frmMainTest, PlainCellsAreSharpAtThisScale) {
     }
 }
 
+TEST(QtTexts, StandardButtonsSpeakRussian) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Отмена");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Close"), "Закрыть");
+}
+
 TEST_F(frmMainTest, ScreenReadersCanFollowTheGame) {
     EXPECT_EQ(w.digTime->accessibleName(), "Секунды");
     EXPECT_EQ(w.digSteps->accessibleName(), "Ходы");
