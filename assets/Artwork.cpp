@@ -184,7 +184,7 @@ QImage Artwork::Footprints(qreal dpr) {
         p.save();
         p.translate(x, y);
         p.rotate(angle);
-        p.drawEllipse(QPointF(0, 0), 2.8, 4.6);  // sole
+        p.drawEllipse(QPointF(0, 0), 2.8, 4.6);   // sole
         p.drawEllipse(QPointF(0, 6.8), 2.1, 2.1); // heel
         p.restore();
     };

@@ -10,7 +10,7 @@ class QPainter;
 // pixel art, and at higher ratios hard edges fall on device pixels.
 class Artwork {
 public:
-    static constexpr int CellSize = 32;  // cell pictures, 32 x 32
+    static constexpr int CellSize = 32;   // cell pictures, 32 x 32
     static constexpr int GlyphWidth = 11; // counter glyphs, 11 x 21
     static constexpr int GlyphHeight = 21;
     static constexpr int GlyphCount = 11; // 1..10 the digits 0..9, 11 the minus

@@ -2,11 +2,11 @@
 // nothing, and a whole 16 x 16 tour. A placement that does not end the game
 // touches no file and allocates nothing.
 #include "GameController.h"
+#include "KnightTour.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -30,35 +30,8 @@ public:
     bool RecordScore(std::int16_t) override { return false; }
 };
 
-// A 16 x 16 tour by Warnsdorff's rule (it succeeds from a corner on this
-// size without backtracking).
 std::vector<Cell> Tour16() {
-    constexpr int N = 16;
-    static const int dx[] = {-2, -2, -1, -1, 1, 1, 2, 2};
-    static const int dy[] = {-1, 1, -2, 2, -2, 2, -1, 1};
-    std::array<bool, N * N> seen{};
-    auto free = [&](int x, int y) { return x >= 0 && x < N && y >= 0 && y < N && !seen[y * N + x]; };
-    std::vector<Cell> path{{0, 0}};
-    seen[0] = true;
-    while (path.size() < N * N) {
-        const Cell c = path.back();
-        int best = -1, bestDeg = 9;
-        for (int k = 0; k < 8; ++k) {
-            const int x = c.x + dx[k], y = c.y + dy[k];
-            if (!free(x, y))
-                continue;
-            int deg = 0;
-            for (int j = 0; j < 8; ++j)
-                deg += free(x + dx[j], y + dy[j]);
-            if (deg < bestDeg)
-                bestDeg = deg, best = k;
-        }
-        if (best < 0)
-            break;
-        path.push_back({c.x + dx[best], c.y + dy[best]});
-        seen[path.back().y * N + path.back().x] = true;
-    }
-    return path;
+    return FindKnightTour(16, 16).value();
 }
 
 void BM_Placement16x16(benchmark::State& state) {
@@ -112,7 +85,11 @@ void* operator new(std::size_t n) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 BENCHMARK_MAIN();

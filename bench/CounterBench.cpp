@@ -2,7 +2,7 @@
 // platform. This happens every second while a game runs.
 #include "ctl3Digits.h"
 
-#include <QApplication>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -23,12 +23,3 @@ void BM_CounterValueAndRepaint(benchmark::State& state) {
 BENCHMARK(BM_CounterValueAndRepaint);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -16,8 +16,8 @@ namespace {
 
 std::filesystem::path ScoreFile() {
     static const std::filesystem::path file = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("vorlen-fuzz-" + std::to_string(getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("vorlen-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         return dir / "hs.dat";
     }();

@@ -25,7 +25,7 @@ const QImage& Glyph(int number, qreal dpr) {
 } // namespace
 
 ctl3Digits::ctl3Digits(QWidget* parent) : QWidget(parent) {
-    setFixedSize(WidthPx, HeightPx); // any later resize is held to this
+    setFixedSize(WidthPx, HeightPx);       // any later resize is held to this
     setAttribute(Qt::WA_OpaquePaintEvent); // repainting never touches the parent
     setAccessibleName(QStringLiteral("Счётчик"));
     DrawDigits();
@@ -48,8 +48,8 @@ void ctl3Digits::SetValue(int New_Value) {
 void ctl3Digits::DrawDigits() {
     const qreal dpr = devicePixelRatioF();
     if (m_image.isNull() || m_image.devicePixelRatio() != dpr) {
-        m_image = QImage(int(WidthPx * dpr + 0.999), int(HeightPx * dpr + 0.999),
-                         QImage::Format_RGB32);
+        m_image =
+            QImage(int(WidthPx * dpr + 0.999), int(HeightPx * dpr + 0.999), QImage::Format_RGB32);
         m_image.setDevicePixelRatio(dpr);
     }
     m_image.fill(QColor::fromRgb(Artwork::GlyphBackground));

@@ -61,8 +61,7 @@ bool frmAbout::ClosesOnRelease(int X, int Y) {
     return 180 <= Y && Y <= 495 && 5580 <= Slant(X, Y) && Slant(X, Y) <= 5805;
 }
 
-frmAbout::frmAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
     setWindowTitle(QString(24, u' ') + QStringLiteral("О программе «") + RussianTitle +
                    QStringLiteral("»"));
     setFont(Looks::WindowFont());
@@ -72,16 +71,16 @@ frmAbout::frmAbout(QWidget* owner)
         setAttribute(Qt::WA_TranslucentBackground);
     modWindows::SetWindowPolygon(this, Outline());
 
-    lblTitleShadow = MakeLabel(new QLabel(this), 750, 870, 4455, 375, 15.75, true, Qt::red,
-                               Qt::transparent);
-    lblTitle = MakeLabel(new QLabel(this), 720, 840, 4455, 375, 15.75, true, Qt::black,
-                         Qt::transparent);
+    lblTitleShadow =
+        MakeLabel(new QLabel(this), 750, 870, 4455, 375, 15.75, true, Qt::red, Qt::transparent);
+    lblTitle =
+        MakeLabel(new QLabel(this), 720, 840, 4455, 375, 15.75, true, Qt::black, Qt::transparent);
     MakeLabel(new QLabel(QStringLiteral("Сайт программы:"), this), 1680, 1440, 2535, 240, 8.25,
               true, Qt::black, Qt::yellow);
     lblHTTP = new ClickLabel(WebPage(), this);
     MakeLabel(lblHTTP, 1223, 1680, 3465, 255, 9.75, true, Qt::white, QColor(192, 0, 0));
-    MakeLabel(new QLabel(QStringLiteral("Письмо автору:"), this), 2040, 2160, 1815, 240, 8.25,
-              true, Qt::black, Qt::cyan);
+    MakeLabel(new QLabel(QStringLiteral("Письмо автору:"), this), 2040, 2160, 1815, 240, 8.25, true,
+              Qt::black, Qt::cyan);
     lblCopyright = new ClickLabel(QStringLiteral("© Студия «Кривой конь»"), this);
     MakeLabel(lblCopyright, 1560, 2400, 2775, 255, 9.75, true, Qt::white, QColor(16, 63, 159));
     for (QLabel* link : {static_cast<QLabel*>(lblHTTP), static_cast<QLabel*>(lblCopyright)})
@@ -90,7 +89,8 @@ frmAbout::frmAbout(QWidget* owner)
     imgOK->setGeometry(Px(2250), Px(3000), Artwork::AboutOkWidth, Artwork::AboutOkHeight);
     imgOK->setAccessibleName(QStringLiteral("OK"));
 
-    connect(lblHTTP, &ClickLabel::Clicked, this, [this] { modWindows::ShellOpen(lblHTTP->text()); });
+    connect(lblHTTP, &ClickLabel::Clicked, this,
+            [this] { modWindows::ShellOpen(lblHTTP->text()); });
     connect(lblCopyright, &ClickLabel::Clicked, this, [] { modWindows::ShellOpen(MailLink()); });
     connect(imgOK, &ArtLabel::Clicked, this, &QDialog::accept);
 

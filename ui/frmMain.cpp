@@ -219,12 +219,11 @@ void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
     // For screen readers: where the knight stands now.
     const Board& b = m_controller.GetBoard();
-    picScr->setAccessibleDescription(
-        b.CurX < 0 ? QStringLiteral("Ходов: 0")
-                   : QStringLiteral("Ходов: %1, конь на клетке %2%3")
-                         .arg(n)
-                         .arg(QChar(u'A' + b.CurX))
-                         .arg(b.CurY + 1));
+    picScr->setAccessibleDescription(b.CurX < 0 ? QStringLiteral("Ходов: 0")
+                                                : QStringLiteral("Ходов: %1, конь на клетке %2%3")
+                                                      .arg(n)
+                                                      .arg(QChar(u'A' + b.CurX))
+                                                      .arg(b.CurY + 1));
 }
 
 void frmMain::ShowInfo(const std::string& text) {
@@ -251,4 +250,3 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     event->accept();
 }
-

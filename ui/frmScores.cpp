@@ -29,8 +29,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int
 } // namespace
 
 frmScores::frmScores(frmMain& owner)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_owner(owner), m_table(owner.ScoreFile()) {
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner),
+      m_table(owner.ScoreFile()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("                               Чемпионы"));
     setFont(Looks::WindowFont());
@@ -70,8 +70,10 @@ void frmScores::ReportFailure(const ScoreFileStatus& status) {
     const QString reason = QString::fromLocal8Bit(status.reason.c_str());
     const QString text =
         status.kind == ScoreFileStatus::Kind::ReadFailed
-            ? QStringLiteral("Не удалось прочитать таблицу рекордов из файла %1: %2").arg(file, reason)
-            : QStringLiteral("Не удалось сохранить таблицу рекордов в файл %1: %2").arg(file, reason);
+            ? QStringLiteral("Не удалось прочитать таблицу рекордов из файла %1: %2")
+                  .arg(file, reason)
+            : QStringLiteral("Не удалось сохранить таблицу рекордов в файл %1: %2")
+                  .arg(file, reason);
     QMessageBox box(QMessageBox::Critical, Looks::AppTitle, text, QMessageBox::Ok,
                     isVisible() ? static_cast<QWidget*>(this) : &m_owner);
     box.exec();

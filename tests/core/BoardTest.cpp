@@ -14,7 +14,9 @@ struct MovesCase {
     std::vector<Cell> expected; // in list order
 };
 
-void PrintTo(const MovesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MovesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildMovesTest : public testing::TestWithParam<MovesCase> {};
 
@@ -33,24 +35,23 @@ TEST_P(BuildMovesTest, ListsUnvisitedJumpsInOffsetOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, BuildMovesTest,
-    testing::Values(
-        MovesCase{"CentreOf3x3ReachesNothing", 3, 3, {1, 1}, {}, {}},
-        MovesCase{"CornerOf3x3", 3, 3, {0, 0}, {}, {{1, 2}, {2, 1}}},
-        MovesCase{"AllEightFrom3_3On8x8",
-                  8,
-                  8,
-                  {3, 3},
-                  {},
-                  {{1, 2}, {1, 4}, {2, 1}, {2, 5}, {4, 1}, {4, 5}, {5, 2}, {5, 4}}},
-        MovesCase{"VisitedCellsLeftOut",
-                  8,
-                  8,
-                  {3, 3},
-                  {{1, 2}, {5, 4}, {3, 3}},
-                  {{1, 4}, {2, 1}, {2, 5}, {4, 1}, {4, 5}, {5, 2}}},
-        MovesCase{"FarCornerOfWideBoard", 16, 3, {15, 2}, {}, {{13, 1}, {14, 0}}},
-        MovesCase{"EdgesOfTallBoard", 3, 16, {2, 15}, {}, {{0, 14}, {1, 13}}},
-        MovesCase{"EverythingVisited", 3, 4, {1, 1}, {{0, 3}, {2, 3}}, {}}),
+    testing::Values(MovesCase{"CentreOf3x3ReachesNothing", 3, 3, {1, 1}, {}, {}},
+                    MovesCase{"CornerOf3x3", 3, 3, {0, 0}, {}, {{1, 2}, {2, 1}}},
+                    MovesCase{"AllEightFrom3_3On8x8",
+                              8,
+                              8,
+                              {3, 3},
+                              {},
+                              {{1, 2}, {1, 4}, {2, 1}, {2, 5}, {4, 1}, {4, 5}, {5, 2}, {5, 4}}},
+                    MovesCase{"VisitedCellsLeftOut",
+                              8,
+                              8,
+                              {3, 3},
+                              {{1, 2}, {5, 4}, {3, 3}},
+                              {{1, 4}, {2, 1}, {2, 5}, {4, 1}, {4, 5}, {5, 2}}},
+                    MovesCase{"FarCornerOfWideBoard", 16, 3, {15, 2}, {}, {{13, 1}, {14, 0}}},
+                    MovesCase{"EdgesOfTallBoard", 3, 16, {2, 15}, {}, {{0, 14}, {1, 13}}},
+                    MovesCase{"EverythingVisited", 3, 4, {1, 1}, {{0, 3}, {2, 3}}, {}}),
     [](const testing::TestParamInfo<MovesCase>& i) { return i.param.name; });
 
 TEST(BoardTest, MovesNeverLeaveTheBoardOrRepeatVisitedCells) {

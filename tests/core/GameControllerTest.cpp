@@ -49,11 +49,11 @@ TEST_F(GameControllerTest, NewGameLaysOutThenPaintsColumnsOuterRowsInner) {
     ctl.FieldWidth = 3;
     ctl.FieldHeight = 2;
     ctl.NewGame();
-    EXPECT_EQ(view.TakeCalls(),
-              (Calls{"LayOut 3 2", "PaintCell 0 0 0", "PaintCell 0 1 1", "PaintCell 1 0 1",
-                     "PaintCell 1 1 0", "PaintCell 2 0 0", "PaintCell 2 1 1", "SetSurfaceEnabled 1",
-                     "SetTickRunning 0", "SetSettingsItemEnabled 1", "ShowSeconds 0",
-                     "ShowSteps 0"}));
+    EXPECT_EQ(
+        view.TakeCalls(),
+        (Calls{"LayOut 3 2", "PaintCell 0 0 0", "PaintCell 0 1 1", "PaintCell 1 0 1",
+               "PaintCell 1 1 0", "PaintCell 2 0 0", "PaintCell 2 1 1", "SetSurfaceEnabled 1",
+               "SetTickRunning 0", "SetSettingsItemEnabled 1", "ShowSeconds 0", "ShowSteps 0"}));
     EXPECT_EQ(view.Screen(), ".../...");
     EXPECT_EQ(ctl.GetBoard().CurX, -1);
 }
@@ -90,7 +90,9 @@ struct Refusal {
     double x, y; // pixels
 };
 
-void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusalTest : public GameControllerTest, public testing::WithParamInterface<Refusal> {};
 
@@ -113,11 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     Clicks, RefusalTest,
     testing::Values(Refusal{"RightButtonOnAJump", 2, 16, 48},
                     Refusal{"MiddleButtonOnAJump", 4, 16, 48},
-                    Refusal{"TwoButtonsAtOnce", 3, 16, 48},
-                    Refusal{"VisitedCell", 1, 80, 80}, Refusal{"NotAJump", 1, 112, 112},
-                    Refusal{"LeftOfTheBoard", 1, -0.6, 48},
-                    Refusal{"AboveTheBoard", 1, 16, -3},
-                    Refusal{"RightOfTheBoard", 1, 160, 48},
+                    Refusal{"TwoButtonsAtOnce", 3, 16, 48}, Refusal{"VisitedCell", 1, 80, 80},
+                    Refusal{"NotAJump", 1, 112, 112}, Refusal{"LeftOfTheBoard", 1, -0.6, 48},
+                    Refusal{"AboveTheBoard", 1, 16, -3}, Refusal{"RightOfTheBoard", 1, 160, 48},
                     // 159.5 rounds to the even 160, one past the last pixel.
                     Refusal{"HalfPixelPastTheBottom", 1, 48, 159.5},
                     Refusal{"FarAway", 1, 1e300, -1e300}, Refusal{"NotANumber", 1, NaN, 48}),
@@ -145,7 +145,9 @@ struct ScoreCase {
     int expected;
 };
 
-void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreTest : public testing::TestWithParam<ScoreCase> {};
 
@@ -154,28 +156,28 @@ TEST_P(ScoreTest, FollowsTheFormula) {
     EXPECT_EQ(GameController::Score(c.steps, c.seconds, c.w, c.h), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, ScoreTest,
-    testing::Values(ScoreCase{"CentreOf3x3", 1, 0, 3, 3, 11},
-                    ScoreCase{"Stuck20On8x8", 20, 99, 8, 8, 31},
-                    ScoreCase{"HalfGoesDownToEven", 5, 7, 5, 8, 12},
-                    ScoreCase{"HalfGoesUpToEven", 15, 7, 5, 8, 38},
-                    ScoreCase{"Tour5x5In60s", 25, 60, 5, 5, 517},
-                    ScoreCase{"TourInNoTimeCountsAsOneSecond", 12, 0, 3, 4, 12100},
-                    ScoreCase{"HugeScoreIsClamped", 256, 1, 16, 16, 32767},
-                    ScoreCase{"DayLongTour", 256, 86400, 16, 16, 103}),
-    [](const testing::TestParamInfo<ScoreCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scores, ScoreTest,
+                         testing::Values(ScoreCase{"CentreOf3x3", 1, 0, 3, 3, 11},
+                                         ScoreCase{"Stuck20On8x8", 20, 99, 8, 8, 31},
+                                         ScoreCase{"HalfGoesDownToEven", 5, 7, 5, 8, 12},
+                                         ScoreCase{"HalfGoesUpToEven", 15, 7, 5, 8, 38},
+                                         ScoreCase{"Tour5x5In60s", 25, 60, 5, 5, 517},
+                                         ScoreCase{"TourInNoTimeCountsAsOneSecond", 12, 0, 3, 4,
+                                                   12100},
+                                         ScoreCase{"HugeScoreIsClamped", 256, 1, 16, 16, 32767},
+                                         ScoreCase{"DayLongTour", 256, 86400, 16, 16, 103}),
+                         [](const testing::TestParamInfo<ScoreCase>& i) { return i.param.name; });
 
 TEST_F(GameControllerTest, StuckWithAQualifyingScoreHandsItOver) {
     Start(3, 3);
     Click(1, 1);
-    EXPECT_EQ(view.TakeCalls(),
-              (Calls{"SetTickRunning 1", "SetSettingsItemEnabled 0", "PaintCell 1 1 4",
-                     "ShowSteps 1", "SetSurfaceEnabled 0", "SetTickRunning 0",
-                     "SetSettingsItemEnabled 1",
-                     "ShowInfo Некуда больше ходить :(\r\nНо Вы все-таки попали... на доску "
-                     "почёта.",
-                     "SetMainWindowEnabled 0", "RecordScore 11"}));
+    EXPECT_EQ(
+        view.TakeCalls(),
+        (Calls{"SetTickRunning 1", "SetSettingsItemEnabled 0", "PaintCell 1 1 4", "ShowSteps 1",
+               "SetSurfaceEnabled 0", "SetTickRunning 0", "SetSettingsItemEnabled 1",
+               "ShowInfo Некуда больше ходить :(\r\nНо Вы все-таки попали... на доску "
+               "почёта.",
+               "SetMainWindowEnabled 0", "RecordScore 11"}));
     EXPECT_FALSE(view.mainWindowEnabled); // the scores window enables it when it closes
 }
 
@@ -194,9 +196,8 @@ TEST_F(GameControllerTest, StuckBelowTheTableSaysSoAndRecordsNothing) {
     TableOf(50);
     Start(3, 3);
     Click(1, 1);
-    EXPECT_EQ(view.infos,
-              std::vector<std::string>{
-                  "Некуда больше ходить :(\r\nДа и на раздачу слонов опоздали..."});
+    EXPECT_EQ(view.infos, std::vector<std::string>{
+                              "Некуда больше ходить :(\r\nДа и на раздачу слонов опоздали..."});
     EXPECT_TRUE(view.recordedScores.empty());
     EXPECT_TRUE(view.mainWindowEnabled);
 }
@@ -207,7 +208,6 @@ TEST_F(GameControllerTest, UnreadableFileIsJudgedAsTheDefaultTable) {
     Click(1, 1);
     EXPECT_EQ(view.recordedScores, std::vector<int>{11});
 }
-
 
 class TourTest : public GameControllerTest {
 protected:

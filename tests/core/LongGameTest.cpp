@@ -41,8 +41,10 @@ TEST(LongGame, FullToursOfEverySizeScoreByTheFormula) {
     for (int w = 3; w <= 16; ++w) {
         for (int h = 3; h <= 16; ++h) {
             const auto tour = FindKnightTour(w, h);
-            const bool none = (w == 3 && h == 3) || (std::min(w, h) == 3 && (std::max(w, h) == 5 || std::max(w, h) == 6)) ||
-                              (w == 4 && h == 4);
+            const bool none =
+                (w == 3 && h == 3) ||
+                (std::min(w, h) == 3 && (std::max(w, h) == 5 || std::max(w, h) == 6)) ||
+                (w == 4 && h == 4);
             ASSERT_EQ(!tour, none) << w << "x" << h;
             if (!tour)
                 continue;

@@ -37,8 +37,8 @@ namespace {
         }
     }
     if (visited != ctl.Steps())
-        return ::testing::AssertionFailure() << "Steps " << ctl.Steps() << " but " << visited
-                                             << " visited";
+        return ::testing::AssertionFailure()
+               << "Steps " << ctl.Steps() << " but " << visited << " visited";
     if (view.steps != ctl.Steps() || view.seconds != std::min(ctl.Seconds(), 999))
         return ::testing::AssertionFailure() << "counters " << view.seconds << "/" << view.steps;
     return ::testing::AssertionSuccess();
@@ -48,8 +48,8 @@ TEST(RandomPlay, ScreenAlwaysShowsTheState) {
     // Fixed, so that a failure reproduces; VT_RANDOM_SEED picks another.
     const char* env = std::getenv("VT_RANDOM_SEED");
     const unsigned seed = env ? unsigned(std::strtoul(env, nullptr, 10)) : 20261224u;
-    SCOPED_TRACE("seed " + std::to_string(seed) + " (rerun with VT_RANDOM_SEED=" +
-                 std::to_string(seed) + ")");
+    SCOPED_TRACE("seed " + std::to_string(seed) +
+                 " (rerun with VT_RANDOM_SEED=" + std::to_string(seed) + ")");
     std::mt19937 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 

@@ -88,9 +88,9 @@ protected:
     // The newest window whose title contains name, waited for up to 20 s.
     std::string WaitWindow(const std::string& name, bool visibleOnly = true) {
         for (int i = 0; i < 400; ++i) {
-            std::istringstream ids(
-                Xdo(std::string("search ") + (visibleOnly ? "--onlyvisible " : "") + "--name '" +
-                    name + "'"));
+            std::istringstream ids(Xdo(std::string("search ") +
+                                       (visibleOnly ? "--onlyvisible " : "") + "--name '" + name +
+                                       "'"));
             std::string id, last;
             while (ids >> id)
                 last = id;
@@ -161,15 +161,15 @@ protected:
     }
 
     void ClickCell(QPoint origin, int x, int y) {
-        const QPoint at = origin + QPoint(int((32 * x + 16) * m_scale), int((32 * y + 16) * m_scale));
+        const QPoint at =
+            origin + QPoint(int((32 * x + 16) * m_scale), int((32 * y + 16) * m_scale));
         Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
             " click 1");
         std::this_thread::sleep_for(100ms);
     }
 
     bool CellShows(const QImage& shot, QPoint origin, int x, int y, int picture) {
-        const QImage art =
-            Artwork::Cell(picture, m_scale).convertToFormat(QImage::Format_RGB32);
+        const QImage art = Artwork::Cell(picture, m_scale).convertToFormat(QImage::Format_RGB32);
         const QPoint at = origin + QPoint(int(32 * x * m_scale), int(32 * y * m_scale));
         return shot.copy(QRect(at, art.size())) == art;
     }
@@ -292,7 +292,8 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
         Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y));
         const std::string loc = Xdo("getmouselocation --shell");
         const auto p = loc.find("WINDOW=");
-        return p == std::string::npos ? std::string() : loc.substr(p + 7, loc.find('\n', p) - p - 7);
+        return p == std::string::npos ? std::string()
+                                      : loc.substr(p + 7, loc.find('\n', p) - p - 7);
     };
     EXPECT_EQ(windowAt(g.x + 197, g.y + 120), about);
     EXPECT_NE(windowAt(g.x + 5, g.y + 200), about);

@@ -19,7 +19,8 @@ TEST(DesktopFiles, DesktopEntryAndMetainfoValidate) {
     int code = -1;
     const std::string desktop = Shell("desktop-file-validate " VT_DESKTOP_FILE " 2>&1", &code);
     EXPECT_EQ(code, 0) << desktop;
-    const std::string metainfo = Shell("appstreamcli validate --no-net " VT_METAINFO_FILE " 2>&1", &code);
+    const std::string metainfo =
+        Shell("appstreamcli validate --no-net " VT_METAINFO_FILE " 2>&1", &code);
     EXPECT_EQ(code, 0) << metainfo;
     const std::string entry = ReadBytes(VT_DESKTOP_FILE);
     EXPECT_NE(entry.find("\nName=Ворлен Тиск\n"), std::string::npos);
@@ -32,9 +33,8 @@ protected:
     static void SetUpTestSuite() {
         s_dir = new TempDir;
         int code = -1;
-        s_log = Shell("cd " VT_BINARY_DIR " && cpack -G DEB -B '" + s_dir->Path().string() +
-                          "' 2>&1",
-                      &code);
+        s_log = Shell(
+            "cd " VT_BINARY_DIR " && cpack -G DEB -B '" + s_dir->Path().string() + "' 2>&1", &code);
         std::istringstream found(Shell("ls " + s_dir->Path().string() + "/*.deb 2>/dev/null"));
         std::getline(found, s_deb);
     }
@@ -66,11 +66,12 @@ TEST_F(DebianPackage, HasTheFullVersionAndWhatScanningMisses) {
     for (const char* dep : {"fonts-dejavu-core", "xdg-utils", "qt6-qpa-plugins", "libqt6widgets6"})
         EXPECT_NE(depends.find(dep), std::string::npos) << dep << " in " << depends;
     const std::string files = Shell("dpkg-deb -c '" + s_deb + "'");
-    for (const char* f : {"./usr/bin/vorlen-tisk", "./usr/share/applications/org.example.VorlenTisk.desktop",
-                          "./usr/share/metainfo/org.example.VorlenTisk.metainfo.xml",
-                          "./usr/share/icons/hicolor/scalable/apps/org.example.VorlenTisk.svg",
-                          "./usr/share/icons/hicolor/16x16/apps/org.example.VorlenTisk.png",
-                          "./usr/share/icons/hicolor/256x256/apps/org.example.VorlenTisk.png"})
+    for (const char* f :
+         {"./usr/bin/vorlen-tisk", "./usr/share/applications/org.example.VorlenTisk.desktop",
+          "./usr/share/metainfo/org.example.VorlenTisk.metainfo.xml",
+          "./usr/share/icons/hicolor/scalable/apps/org.example.VorlenTisk.svg",
+          "./usr/share/icons/hicolor/16x16/apps/org.example.VorlenTisk.png",
+          "./usr/share/icons/hicolor/256x256/apps/org.example.VorlenTisk.png"})
         EXPECT_NE(files.find(f), std::string::npos) << f;
 }
 
@@ -92,7 +93,8 @@ TEST_F(DebianPackage, InstalledProgramStartsAndQuits) {
     const std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
     std::string window;
     for (int i = 0; i < 400 && window.empty(); ++i) {
-        std::istringstream ids(Shell(xdo + "search --onlyvisible --name 'Ворлен Тиск' 2>/dev/null"));
+        std::istringstream ids(
+            Shell(xdo + "search --onlyvisible --name 'Ворлен Тиск' 2>/dev/null"));
         ids >> window;
         if (window.empty())
             std::this_thread::sleep_for(50ms);

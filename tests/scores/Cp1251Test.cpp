@@ -12,7 +12,9 @@ struct CodeCase {
     std::string bytes;
 };
 
-void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Cp1251Test : public testing::TestWithParam<CodeCase> {};
 
@@ -34,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cp1251, WhatItCannotHoldBecomesAQuestionMark) {
     EXPECT_EQ(cp1251::FromUtf8("漢字é😀"), "????");
-    EXPECT_EQ(cp1251::FromUtf8("a\xFF\xC3z"), "a??z"); // malformed UTF-8
+    EXPECT_EQ(cp1251::FromUtf8("a\xFF\xC3z"), "a??z");  // malformed UTF-8
     EXPECT_EQ(cp1251::FromUtf8("\xED\xA0\x80"), "???"); // an encoded surrogate
     EXPECT_EQ(cp1251::ToUtf8("\x98"), "?");             // the one undefined byte
 }

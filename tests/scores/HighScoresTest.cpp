@@ -47,9 +47,10 @@ TEST_F(HighScoresTest, MissingFileIsCreatedWithTheDefaultTable) {
 TEST_F(HighScoresTest, EmptyFileGetsTheDefaultTable) {
     WriteBytes(File(), "");
     ASSERT_TRUE(table.LoadScores().Ok());
-    EXPECT_EQ(ReadBytes(File()), std::string(reinterpret_cast<const char*>(
-                                                 HighScores::Encode(HighScores::DefaultTable()).data()),
-                                             60));
+    EXPECT_EQ(ReadBytes(File()),
+              std::string(reinterpret_cast<const char*>(
+                              HighScores::Encode(HighScores::DefaultTable()).data()),
+                          60));
 }
 
 TEST_F(HighScoresTest, RecordIsWindows1251NameFilledWithSpacesThenLittleEndianScore) {
@@ -103,7 +104,9 @@ struct InsertCase {
     std::vector<int> after;
 };
 
-void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InsertCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InsertTest : public HighScoresTest, public testing::WithParamInterface<InsertCase> {};
 
@@ -123,14 +126,13 @@ TEST_P(InsertTest, PutsTheScoreAboveEqualRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, InsertTest,
-    testing::Values(
-        InsertCase{"TieGoesAbove", {40, 30, 30, 10, 5}, 30, 1, {40, 30, 30, 30, 10}},
-        InsertCase{"TooLow", {40, 30, 30, 10, 5}, 4, -1, {40, 30, 30, 10, 5}},
-        InsertCase{"EqualToTheLowest", {40, 30, 30, 10, 5}, 5, 4, {40, 30, 30, 10, 5}},
-        InsertCase{"NewBest", {40, 30, 30, 10, 5}, 41, 0, {41, 40, 30, 30, 10}},
-        InsertCase{"ZeroAgainstPositives", {5, 4, 3, 2, 1}, 0, -1, {5, 4, 3, 2, 1}},
-        InsertCase{"ZeroAgainstAZero", {5, 4, 3, 2, 0}, 0, 4, {5, 4, 3, 2, 0}},
-        InsertCase{"ZeroAgainstANegative", {5, 4, 3, 2, -7}, 0, 4, {5, 4, 3, 2, 0}}),
+    testing::Values(InsertCase{"TieGoesAbove", {40, 30, 30, 10, 5}, 30, 1, {40, 30, 30, 30, 10}},
+                    InsertCase{"TooLow", {40, 30, 30, 10, 5}, 4, -1, {40, 30, 30, 10, 5}},
+                    InsertCase{"EqualToTheLowest", {40, 30, 30, 10, 5}, 5, 4, {40, 30, 30, 10, 5}},
+                    InsertCase{"NewBest", {40, 30, 30, 10, 5}, 41, 0, {41, 40, 30, 30, 10}},
+                    InsertCase{"ZeroAgainstPositives", {5, 4, 3, 2, 1}, 0, -1, {5, 4, 3, 2, 1}},
+                    InsertCase{"ZeroAgainstAZero", {5, 4, 3, 2, 0}, 0, 4, {5, 4, 3, 2, 0}},
+                    InsertCase{"ZeroAgainstANegative", {5, 4, 3, 2, -7}, 0, 4, {5, 4, 3, 2, 0}}),
     [](const testing::TestParamInfo<InsertCase>& i) { return i.param.name; });
 
 TEST_F(HighScoresTest, ShortFileKeepsItsWholeRecordsAndIsNotWritten) {

@@ -49,7 +49,9 @@ struct StoredCase {
     int expected;
 };
 
-void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoredTextTest : public BoardSizeSettingsTest,
                        public testing::WithParamInterface<StoredCase> {};

@@ -18,8 +18,7 @@ void RecordingView::LayOut(int w, int h) {
 }
 
 void RecordingView::PaintCell(int x, int y, CellPicture picture) {
-    Log("PaintCell " + std::to_string(x) + " " + std::to_string(y) + " " +
-                    std::to_string(picture));
+    Log("PaintCell " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(picture));
     if (x < 0 || x >= width || y < 0 || y >= height || picture < 0 || picture > 7)
         throw std::out_of_range("PaintCell outside the board");
     pictures[static_cast<std::size_t>(x + y * width)] = picture;

@@ -22,8 +22,9 @@ void ClickCell(frmMain& w, int x, int y, int button) {
     const Qt::MouseButton b = button == 1   ? Qt::LeftButton
                               : button == 2 ? Qt::RightButton
                                             : Qt::MiddleButton;
-    QTest::mouseClick(w.picScr, b, {},
-                      QPoint(BoardSurface::Border + 32 * x + 16, BoardSurface::Border + 32 * y + 16));
+    QTest::mouseClick(
+        w.picScr, b, {},
+        QPoint(BoardSurface::Border + 32 * x + 16, BoardSurface::Border + 32 * y + 16));
 }
 
 void ShowAndWait(QWidget& w) {

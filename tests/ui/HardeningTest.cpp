@@ -38,7 +38,9 @@ struct FileCase {
     const char* error; // the start of the error text, or nullptr
 };
 
-void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreFileFaultTest : public testing::TestWithParam<FileCase> {
 protected:
@@ -118,8 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Exactly60", [](const auto& f) { WriteBytes(f, Rows(5)); }, nullptr},
         FileCase{"LongerThan60", [](const auto& f) { WriteBytes(f, Rows(5) + "keep this tail"); },
                  nullptr},
-        FileCase{"FolderInItsPlace",
-                 [](const auto& f) { std::filesystem::create_directory(f); },
+        FileCase{"FolderInItsPlace", [](const auto& f) { std::filesystem::create_directory(f); },
                  "Не удалось прочитать таблицу рекордов из файла hs.dat: "}),
     [](const testing::TestParamInfo<FileCase>& i) { return i.param.name; });
 
@@ -136,7 +137,8 @@ TEST(ScoreFileFault, WorkingFolderRemovedWhileRunning) {
         w.mnuGameScores->trigger();
         ASSERT_NE(w.ScoresWindow(), nullptr);
         ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_TRUE(boxes.seen[0].text.startsWith("Не удалось сохранить таблицу рекордов в файл hs.dat: "));
+        EXPECT_TRUE(
+            boxes.seen[0].text.startsWith("Не удалось сохранить таблицу рекордов в файл hs.dat: "));
         EXPECT_EQ(w.ScoresWindow()->lblScoreTotal->text(), "15");
         w.ScoresWindow()->cmdOK_Click();
         QCoreApplication::processEvents();
@@ -161,7 +163,9 @@ struct SettingCase {
     int width;
 };
 
-void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HostileSettingsTest : public testing::TestWithParam<SettingCase> {};
 
@@ -189,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SettingCase{"Plus", "+5", 8}, SettingCase{"Minus", "-5", 8},
                     SettingCase{"Spaces", "\" 5 \"", 8}, SettingCase{"Zero", "0", 8},
                     SettingCase{"Two", "2", 8}, SettingCase{"Seventeen", "17", 8},
-                    SettingCase{"Huge", "99999999999999999999", 8},
-                    SettingCase{"List", "4, 5", 8}, SettingCase{"Hex", "0x0A", 8},
+                    SettingCase{"Huge", "99999999999999999999", 8}, SettingCase{"List", "4, 5", 8},
+                    SettingCase{"Hex", "0x0A", 8},
                     // A number stored typed rather than as text is still a number.
                     SettingCase{"TypedNumber", "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)", 5},
                     SettingCase{"Valid", "12", 12}),

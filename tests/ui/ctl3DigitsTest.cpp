@@ -1,6 +1,6 @@
+#include "ctl3Digits.h"
 #include "Artwork.h"
 #include "CounterValueError.h"
-#include "ctl3Digits.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -34,7 +34,8 @@ bool BackgroundBlack(const QImage& shot) {
     for (int y = 0; y < shot.height(); ++y) {
         for (int x = 0; x < shot.width(); ++x) {
             const qreal lx = x / dpr, ly = y / dpr;
-            const bool inGlyph = ly < 21 && ((lx < 11) || (lx >= 12 && lx < 23) || (lx >= 24 && lx < 35));
+            const bool inGlyph =
+                ly < 21 && ((lx < 11) || (lx >= 12 && lx < 23) || (lx >= 24 && lx < 35));
             if (!inGlyph && shot.pixel(x, y) != Artwork::GlyphBackground)
                 return false;
         }
@@ -48,7 +49,9 @@ struct ValueCase {
     std::array<int, 3> glyphs;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CounterValueTest : public testing::TestWithParam<ValueCase> {};
 
@@ -64,15 +67,13 @@ TEST_P(CounterValueTest, DrawsTheGlyphsOfTheValue) {
     EXPECT_TRUE(BackgroundBlack(shot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, CounterValueTest,
-                         testing::Values(ValueCase{"Zero", 0, {1, 1, 1}},
-                                         ValueCase{"LeadingZeros", 7, {1, 1, 8}},
-                                         ValueCase{"Largest", 999, {10, 10, 10}},
-                                         ValueCase{"MinusFive", -5, {11, 1, 6}},
-                                         ValueCase{"Smallest", -99, {11, 10, 10}},
-                                         ValueCase{"Eights", 888, {9, 9, 9}},
-                                         ValueCase{"Mixed", 305, {4, 1, 6}}),
-                         [](const testing::TestParamInfo<ValueCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Values, CounterValueTest,
+    testing::Values(ValueCase{"Zero", 0, {1, 1, 1}}, ValueCase{"LeadingZeros", 7, {1, 1, 8}},
+                    ValueCase{"Largest", 999, {10, 10, 10}}, ValueCase{"MinusFive", -5, {11, 1, 6}},
+                    ValueCase{"Smallest", -99, {11, 10, 10}}, ValueCase{"Eights", 888, {9, 9, 9}},
+                    ValueCase{"Mixed", 305, {4, 1, 6}}),
+    [](const testing::TestParamInfo<ValueCase>& i) { return i.param.name; });
 
 TEST(CounterTest, NewControlReads888) {
     ctl3Digits counter;

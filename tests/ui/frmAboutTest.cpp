@@ -22,7 +22,9 @@ struct Zone {
     bool releaseCloses;
 };
 
-void PrintTo(const Zone& z, std::ostream* os) { *os << z.name; }
+void PrintTo(const Zone& z, std::ostream* os) {
+    *os << z.name;
+}
 
 class ZoneTest : public testing::TestWithParam<Zone> {};
 
@@ -33,21 +35,20 @@ TEST_P(ZoneTest, PressMovesAndReleaseCloses) {
     EXPECT_EQ(frmAbout::ClosesOnRelease(z.x, z.y), z.releaseCloses);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, ZoneTest,
-    testing::Values(Zone{"OnTheCloseMark", 5550, 300, false, true},
-                    Zone{"TitleBar", 3000, 300, true, false},
-                    Zone{"RightOfTheBand", 5700, 300, true, false},
-                    Zone{"BelowTheBand", 5450, 520, false, false},
-                    Zone{"BandLeftEdgeClosesButMoves", 5430, 300, true, true},
-                    Zone{"BandRightEdgeClosesButMoves", 5655, 300, true, true},
-                    Zone{"JustInsideLeftEdge", 5431, 300, false, true},
-                    Zone{"BandTop", 5490, 180, true, true},
-                    Zone{"AboveTheBand", 5490, 165, true, false},
-                    Zone{"BandBottom", 5340, 495, false, true},
-                    Zone{"BodyOfTheWindow", 3000, 1500, false, false},
-                    Zone{"LastTitleRow", 3000, 585, true, false}),
-    [](const testing::TestParamInfo<Zone>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, ZoneTest,
+                         testing::Values(Zone{"OnTheCloseMark", 5550, 300, false, true},
+                                         Zone{"TitleBar", 3000, 300, true, false},
+                                         Zone{"RightOfTheBand", 5700, 300, true, false},
+                                         Zone{"BelowTheBand", 5450, 520, false, false},
+                                         Zone{"BandLeftEdgeClosesButMoves", 5430, 300, true, true},
+                                         Zone{"BandRightEdgeClosesButMoves", 5655, 300, true, true},
+                                         Zone{"JustInsideLeftEdge", 5431, 300, false, true},
+                                         Zone{"BandTop", 5490, 180, true, true},
+                                         Zone{"AboveTheBand", 5490, 165, true, false},
+                                         Zone{"BandBottom", 5340, 495, false, true},
+                                         Zone{"BodyOfTheWindow", 3000, 1500, false, false},
+                                         Zone{"LastTitleRow", 3000, 585, true, false}),
+                         [](const testing::TestParamInfo<Zone>& i) { return i.param.name; });
 
 // Catches what the window hands to the shell.
 class ShellCatcher : public QObject {
@@ -129,7 +130,8 @@ TEST(frmAboutTest, F1OpensItModallyOverTheMainWindow) {
         if (a) {
             EXPECT_TRUE(a->isModal());
             EXPECT_EQ(a->parentWidget(), &w);
-            EXPECT_LE((a->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
+            EXPECT_LE((a->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(),
+                      2);
             a->reject();
         }
     });

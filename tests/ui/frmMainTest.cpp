@@ -44,7 +44,8 @@ TEST_F(frmMainTest, StartsWithNoGame) {
     // The start-up picture fills the drawing area.
     const QImage shot = w.picScr->grab(w.picScr->DrawingArea()).toImage();
     const QImage art = Artwork::Startup(shot.devicePixelRatio());
-    EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32), art.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shot.convertToFormat(QImage::Format_RGB32),
+              art.convertToFormat(QImage::Format_RGB32));
     // A click on the start-up picture does nothing.
     ClickCell(w, 3, 3);
     EXPECT_EQ(w.digSteps->Value(), 888);
@@ -117,7 +118,9 @@ struct LayoutCase {
     int clientW, clientH;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayoutTest : public frmMainTest, public testing::WithParamInterface<LayoutCase> {};
 

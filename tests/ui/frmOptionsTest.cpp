@@ -42,7 +42,9 @@ struct SizeCase {
     const char* message; // nullptr: accepted
 };
 
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SizeEntryTest : public frmOptionsTest, public testing::WithParamInterface<SizeCase> {};
 
@@ -85,18 +87,17 @@ TEST_P(SizeEntryTest, ChecksWidthThenHeight) {
 const char* const Horizontal = "Инвалидный горизонтальный размер:   3<=X<=16";
 const char* const Vertical = "Инвалидный вертикальный размер:   3<=X<=16";
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, SizeEntryTest,
-    testing::Values(SizeCase{"WidthTwo", "2", "8", Horizontal},
-                    SizeCase{"WidthSeventeen", "17", "8", Horizontal},
-                    SizeCase{"NarrowAndTall", "3", "16", nullptr},
-                    SizeCase{"HeightOne", "8", "1", Vertical},
-                    SizeCase{"BothWrongShowsOnlyWidth", "1", "99", Horizontal},
-                    SizeCase{"LettersInHeight", "8", "ab", Vertical},
-                    SizeCase{"EmptyWidth", "", "8", Horizontal},
-                    SizeCase{"EmptyHeight", "8", "", Vertical},
-                    SizeCase{"Largest", "16", "16", nullptr}),
-    [](const testing::TestParamInfo<SizeCase>& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sizes, SizeEntryTest,
+                         testing::Values(SizeCase{"WidthTwo", "2", "8", Horizontal},
+                                         SizeCase{"WidthSeventeen", "17", "8", Horizontal},
+                                         SizeCase{"NarrowAndTall", "3", "16", nullptr},
+                                         SizeCase{"HeightOne", "8", "1", Vertical},
+                                         SizeCase{"BothWrongShowsOnlyWidth", "1", "99", Horizontal},
+                                         SizeCase{"LettersInHeight", "8", "ab", Vertical},
+                                         SizeCase{"EmptyWidth", "", "8", Horizontal},
+                                         SizeCase{"EmptyHeight", "8", "", Vertical},
+                                         SizeCase{"Largest", "16", "16", nullptr}),
+                         [](const testing::TestParamInfo<SizeCase>& i) { return i.param.name; });
 
 TEST_F(frmOptionsTest, WidthBoxTakesDigitsOnly) {
     frmOptions dialog(*main);

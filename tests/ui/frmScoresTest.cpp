@@ -159,8 +159,8 @@ TEST_F(frmScoresTest, UnreadableFileIsReportedAndNothingStaysDisabled) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.seen[0].title, "Vorlen Tisk");
-    EXPECT_TRUE(boxes.seen[0].text.startsWith(
-        "Не удалось прочитать таблицу рекордов из файла hs.dat: "))
+    EXPECT_TRUE(
+        boxes.seen[0].text.startsWith("Не удалось прочитать таблицу рекордов из файла hs.dat: "))
         << boxes.seen[0].text.toStdString();
     frmScores* s = w.ScoresWindow();
     ASSERT_NE(s, nullptr);
@@ -185,7 +185,8 @@ TEST_F(frmScoresTest, FailedNameWriteIsReportedAndNotShownAsStored) {
     s->txtName[0]->setText("Потеря");
     s->cmdOK_Click();
     ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_TRUE(boxes.seen[1].text.startsWith("Не удалось сохранить таблицу рекордов в файл hs.dat: "));
+    EXPECT_TRUE(
+        boxes.seen[1].text.startsWith("Не удалось сохранить таблицу рекордов в файл hs.dat: "));
     EXPECT_EQ(s->txtName[0]->text(), "Аноним");
     EXPECT_EQ(s->cmdOK->text(), "OK");
     s->cmdOK_Click();
