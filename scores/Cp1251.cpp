@@ -119,11 +119,4 @@ std::string ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::string TruncateUtf8(std::string_view utf8, std::size_t maxChars) {
-    std::size_t i = 0;
-    for (std::size_t n = 0; n < maxChars && i < utf8.size(); ++n)
-        NextCodePoint(utf8, i);
-    return std::string(utf8.substr(0, i));
-}
-
 } // namespace cp1251

@@ -11,7 +11,5 @@ namespace cp1251 {
 std::string FromUtf8(std::string_view utf8);
 // The one undefined byte, 0x98, becomes '?'.
 std::string ToUtf8(std::string_view bytes);
-// At most maxChars characters of utf8 (whole code points).
-std::string TruncateUtf8(std::string_view utf8, std::size_t maxChars);
 
 } // namespace cp1251

@@ -25,7 +25,7 @@ std::FILE* Open(const std::filesystem::path& file, const char* mode) {
 ScoreFileStatus Failure(ScoreFileStatus::Kind kind, int error) {
     if (error == 0)
         error = EIO;
-    return {kind, std::generic_category().message(error)};
+    return {kind, std::generic_category().message(error), error};
 }
 
 std::string Trimmed(std::string_view s) {

@@ -7,7 +7,8 @@
 struct ScoreFileStatus {
     enum class Kind { Ok, ReadFailed, WriteFailed };
     Kind kind = Kind::Ok;
-    std::string reason;
+    std::string reason; // the system's words for error
+    int error = 0;      // the errno value
 
     bool Ok() const { return kind == Kind::Ok; }
     static ScoreFileStatus Success() { return {}; }

@@ -14,7 +14,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -128,6 +127,7 @@ void frmMain::BuildClient() {
 
     tmrTimer = new QTimer(this);
     tmrTimer->setInterval(1000);
+    tmrTimer->setTimerType(Qt::PreciseTimer); // the score counts these seconds
 }
 
 void frmMain::Connect() {

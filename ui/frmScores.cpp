@@ -4,16 +4,41 @@
 #include "frmMain.h"
 
 #include <QCloseEvent>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QWindow>
+#include <cerrno>
 
 using Looks::Px;
 
 namespace {
+// The system's reason in Russian for the failures a player can meet; the
+// system's own words for anything else.
+QString Reason(const ScoreFileStatus& status) {
+    switch (status.error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет доступа");
+    case ENOENT:
+        return QStringLiteral("папка не найдена");
+    case EISDIR:
+        return QStringLiteral("на месте файла находится папка");
+    case EROFS:
+        return QStringLiteral("диск защищён от записи");
+    case ENOSPC:
+        return QStringLiteral("на диске нет места");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("файл занят другой программой");
+    default:
+        return QString::fromLocal8Bit(status.reason.c_str());
+    }
+}
+
 constexpr int RuleLeft = 360;
 constexpr int RuleRight = 3360;
 constexpr int UpperRule = 600;
@@ -67,7 +92,7 @@ frmScores::frmScores(frmMain& owner)
 
 void frmScores::ReportFailure(const ScoreFileStatus& status) {
     const QString file = QString::fromStdString(m_table.File().filename().string());
-    const QString reason = QString::fromLocal8Bit(status.reason.c_str());
+    const QString reason = Reason(status);
     const QString text =
         status.kind == ScoreFileStatus::Kind::ReadFailed
             ? QStringLiteral("Не удалось прочитать таблицу рекордов из файла %1: %2")

@@ -137,8 +137,8 @@ TEST(ScoreFileFault, WorkingFolderRemovedWhileRunning) {
         w.mnuGameScores->trigger();
         ASSERT_NE(w.ScoresWindow(), nullptr);
         ASSERT_EQ(boxes.seen.size(), 1u);
-        EXPECT_TRUE(
-            boxes.seen[0].text.startsWith("Не удалось сохранить таблицу рекордов в файл hs.dat: "));
+        EXPECT_EQ(boxes.seen[0].text,
+                  "Не удалось сохранить таблицу рекордов в файл hs.dat: папка не найдена");
         EXPECT_EQ(w.ScoresWindow()->lblScoreTotal->text(), "15");
         w.ScoresWindow()->cmdOK_Click();
         QCoreApplication::processEvents();

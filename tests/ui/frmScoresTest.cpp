@@ -159,9 +159,8 @@ TEST_F(frmScoresTest, UnreadableFileIsReportedAndNothingStaysDisabled) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.seen[0].title, "Vorlen Tisk");
-    EXPECT_TRUE(
-        boxes.seen[0].text.startsWith("Не удалось прочитать таблицу рекордов из файла hs.dat: "))
-        << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(boxes.seen[0].text, "Не удалось прочитать таблицу рекордов из файла hs.dat: на "
+                                  "месте файла находится папка");
     frmScores* s = w.ScoresWindow();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->lblScoreTotal->text(), "15"); // it still shows a table
