@@ -44,7 +44,7 @@ int Slant(int X, int Y) {
 } // namespace
 
 QString frmAbout::WebPage() {
-    return QStringLiteral("https://vorlen-tisk.example.org/");
+    return QStringLiteral("https://vorlen.example.org/");
 }
 
 QString frmAbout::MailLink() {

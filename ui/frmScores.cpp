@@ -47,7 +47,13 @@ constexpr int LowerRule = 2760;
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
                   Qt::Alignment align = Qt::AlignCenter) {
     auto* l = new QLabel(text, parent);
-    l->setGeometry(Px(x), Px(y), Px(w), Px(h));
+    QRect r(Px(x), Px(y), Px(w), Px(h));
+    // A centred heading wider than its place (the fallback font runs wider
+    // than Verdana) grows on both sides rather than lose its letters.
+    const int need = l->sizeHint().width();
+    if (align == Qt::AlignCenter && need > r.width())
+        r.adjust(-(need - r.width() + 1) / 2, 0, (need - r.width() + 1) / 2, 0);
+    l->setGeometry(r);
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
 }

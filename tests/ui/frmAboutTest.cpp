@@ -88,7 +88,7 @@ TEST(frmAboutTest, LinksHandTheirTextsToTheShell) {
     QTest::mouseClick(about.lblCopyright, Qt::LeftButton);
     ASSERT_EQ(shell.opened.size(), 2u);
     EXPECT_EQ(shell.opened[0], QUrl(about.lblHTTP->text()));
-    EXPECT_EQ(shell.opened[0].toString(), "https://vorlen-tisk.example.org/");
+    EXPECT_EQ(shell.opened[0].toString(), "https://vorlen.example.org/");
     EXPECT_EQ(shell.opened[1], QUrl(frmAbout::MailLink(), QUrl::TolerantMode));
     EXPECT_EQ(shell.opened[1].query(QUrl::FullyDecoded), "subject=\"Ворлен Тиск v1.1\"");
     EXPECT_EQ(about.lblHTTP->cursor().shape(), Qt::PointingHandCursor);
