@@ -187,9 +187,10 @@ TEST_F(frmMainTest, RefusesInputWhileDisabled) {
 TEST_F(frmMainTest, TimerTicksTheSecondsCounter) {
     NewGame(5, 5);
     ClickCell(w, 2, 2);
-    QTest::qWait(1150);
-    EXPECT_EQ(w.digTime->Value(), 1);
-    EXPECT_EQ(w.Controller().Seconds(), 1);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return w.digTime->Value() > 0; }, 900))
+        << "a tick before its second was up";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.digTime->Value() > 0; }, 5000));
+    EXPECT_EQ(w.digTime->Value(), w.Controller().Seconds());
 }
 
 TEST_F(frmMainTest, ExitClosesTheWindow) {

@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -194,6 +195,7 @@ TEST_F(frmOptionsTest, CtrlOOpensTheDialogModally) {
 }
 
 TEST_F(frmOptionsTest, FailedSettingsWriteIsShownAndTheSizeStillApplies) {
+    const QString usual = QFileInfo(BoardSizeSettings::OpenUserStore()->fileName()).path();
     TempDir broken;
     { std::ofstream(broken / "file") << "x"; }
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -202,8 +204,7 @@ TEST_F(frmOptionsTest, FailedSettingsWriteIsShownAndTheSizeStillApplies) {
     dialog.txtFieldWidth->setText("5");
     dialog.txtFieldHeight->setText("7");
     dialog.cmdOK_Click();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((dir / "settings").string()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usual);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.seen[0].text.startsWith("Не удалось сохранить размер поля"));
