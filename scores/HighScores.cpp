@@ -121,18 +121,13 @@ bool HighScores::IsHighScore(int score, ScoreFileStatus* status) {
     const ScoreFileStatus loaded = LoadScores();
     if (status)
         *status = loaded;
-    if (loaded.kind == ScoreFileStatus::Kind::ReadFailed) {
-        for (const ScoreEntry& e : DefaultTable())
-            if (score >= e.Score)
-                return true;
-        return false;
-    }
-    return FindRow(score).has_value();
+    const bool unreadable = loaded.kind == ScoreFileStatus::Kind::ReadFailed;
+    return FindRow(unreadable ? DefaultTable() : m_scores, score).has_value();
 }
 
-std::optional<int> HighScores::FindRow(int score) const {
+std::optional<int> HighScores::FindRow(const Table& table, int score) {
     for (int i = 0; i < Rows; ++i)
-        if (score >= m_scores[static_cast<std::size_t>(i)].Score)
+        if (score >= table[static_cast<std::size_t>(i)].Score)
             return i;
     return std::nullopt;
 }

@@ -41,7 +41,8 @@ public:
     // is judged as the default table.
     bool IsHighScore(int score, ScoreFileStatus* status = nullptr);
     // The first row whose score is <= score, in the table as it stands.
-    std::optional<int> FindRow(int score) const;
+    std::optional<int> FindRow(int score) const { return FindRow(m_scores, score); }
+    static std::optional<int> FindRow(const Table& table, int score);
     // Rows row..3 move down one, the old row 4 is lost, and row takes
     // (DefaultName, score). 0 <= row < Rows.
     void InsertAt(int row, std::int16_t score);

@@ -26,15 +26,14 @@ void BoardSurface::SetBoard(int w, int h) {
 }
 
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
-    m_cells[std::size_t(y) * std::size_t(m_width) + std::size_t(x)] =
-        static_cast<signed char>(picture);
+    m_cells[Index(x, y)] = static_cast<signed char>(picture);
     update(Border + 32 * x, Border + 32 * y, 32, 32);
 }
 
 int BoardSurface::PictureAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return -1;
-    return m_cells[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    return m_cells[Index(x, y)];
 }
 
 const QImage& BoardSurface::Picture(int picture) {

@@ -41,6 +41,9 @@ protected:
 
 private:
     const QImage& Picture(int picture);
+    std::size_t Index(int x, int y) const {
+        return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
+    }
 
     bool m_startup = true;
     int m_width = 0;

@@ -144,7 +144,7 @@ frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
         return nullptr;
     }
     w->ShowOpened();
-    const HighScores::Table before = w->m_table.Scores();
+    const HighScores before = w->m_table; // what the file holds
     w->m_table.InsertAt(*row, score);
     w->EditIndex = static_cast<std::int16_t>(*row);
     w->ShowScores();
@@ -157,8 +157,7 @@ frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
     if (!saved.Ok()) {
         // Nothing was stored: show the table as the file still holds it.
         w->ReportFailure(saved);
-        w->m_table = HighScores(owner.ScoreFile());
-        w->m_table.LoadScores();
+        w->m_table = before;
         box->setEnabled(false);
         w->EditIndex = -1;
         w->cmdOK->setText(QStringLiteral("OK"));

@@ -193,6 +193,31 @@ TEST_F(frmScoresTest, FailedNameWriteIsReportedAndNotShownAsStored) {
     EXPECT_TRUE(w.isEnabled());
 }
 
+// A file that reads but cannot be written, even by root.
+TEST(frmScoresSave, FailedSaveOfANewScoreShowsTheTableAsTheFileHoldsIt) {
+    const std::filesystem::path readOnly = "/proc/version";
+    if (!std::filesystem::exists(readOnly))
+        GTEST_SKIP() << "needs " << readOnly;
+    MessageBoxCloser boxes;
+    frmMain w(readOnly);
+    w.SetMainWindowEnabled(false); // as the controller does before RecordScore
+    frmScores* s = frmScores::AddScore(w, 32767);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_TRUE(
+        boxes.seen[0].text.startsWith("Не удалось сохранить таблицу рекордов в файл version: "));
+    EXPECT_EQ(s->EditIndex, -1);
+    EXPECT_EQ(s->cmdOK->text(), "OK");
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NE(s->txtName[i]->text(), "Аноним");
+        EXPECT_NE(s->lblScore[i]->text(), "32767");
+        EXPECT_FALSE(s->txtName[i]->isEnabled());
+    }
+    s->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isEnabled());
+}
+
 TEST_F(frmScoresTest, ScoreBelowTheTableOpensNothing) {
     std::string bytes;
     for (int i = 0; i < 5; ++i)
