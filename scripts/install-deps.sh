@@ -1,26 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the game need.
-# Only packages that are missing are installed; apt-get runs through sudo
-# when we are not root. Usage: scripts/install-deps.sh [build|test]
+# Installs the Debian 12 packages that are missing for a purpose:
+#   game  - what building and running the game needs (scripts/run.sh)
+#   test  - that, and what building and running every test needs
+# apt-get runs through sudo when we are not root.
 set -euo pipefail
 
-build_pkgs=(
+game_pkgs=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   qt6-translations-l10n qt6-qpa-plugins
   fonts-dejavu-core xdg-utils
 )
 test_pkgs=(
-  googletest libgtest-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
   desktop-file-utils appstream dpkg-dev file
 )
 
-pkgs=("${build_pkgs[@]}")
-if [[ "${1:-build}" == test ]]; then
-  pkgs+=("${test_pkgs[@]}")
-fi
+case "${1:-game}" in
+  game) pkgs=("${game_pkgs[@]}") ;;
+  test) pkgs=("${game_pkgs[@]}" "${test_pkgs[@]}") ;;
+  *) echo "usage: $0 [game|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do
@@ -30,9 +32,10 @@ for p in "${pkgs[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+# sudo resets the environment, so the front end goes through env.
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [[ $(id -u) -ne 0 ]]; then as_root=(sudo "${as_root[@]}"); fi
 echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends \
+  "${missing[@]}" >/dev/null
