@@ -65,7 +65,9 @@ frmOptions::frmOptions(frmMain& owner)
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Отмена"), this);
     cmdCancel->setGeometry(Px(1680), Px(1440), Px(975), Px(345));
-    cmdCancel->setAutoDefault(false);
+    // A focused "Отмена" takes Enter, as a focused button does on Windows;
+    // anywhere else Enter presses OK.
+    cmdCancel->setAutoDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::cmdCancel_Click);
 
@@ -77,26 +79,18 @@ frmOptions::frmOptions(frmMain& owner)
 }
 
 bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
-    // The width box takes digits only: every other typed character, Backspace
-    // and control characters such as Ctrl+V included, is dropped. Keys that
-    // type nothing (Delete, arrows, Home, End) pass, and so do Enter, Esc and
-    // Tab, which belong to the dialog's buttons and focus.
+    // The width box takes digits only: Backspace and every printable
+    // character but a digit are dropped. Keys that type no printable
+    // character pass: Delete (X11 gives it the text U+007F), the arrows,
+    // Home, End, the Ctrl shortcuts (Ctrl+A gives U+0001), and Enter, Esc
+    // and Tab, which belong to the dialog's buttons and focus.
     if (watched == txtFieldWidth && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            break;
-        case Qt::Key_Backspace:
+        if (key->key() == Qt::Key_Backspace)
             return true;
-        default:
-            for (QChar c : key->text())
-                if (c < u'0' || c > u'9')
-                    return true;
-        }
+        for (QChar c : key->text())
+            if (c.isPrint() && !(c >= u'0' && c <= u'9'))
+                return true;
     }
     return QDialog::eventFilter(watched, event);
 }

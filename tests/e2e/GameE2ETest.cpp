@@ -273,6 +273,45 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     EXPECT_TRUE(WindowGone(scores));
 }
 
+std::string SettingsText(const TempDir& dir) {
+    try {
+        return ReadBytes(dir / "config" / "Qvr.conf");
+    } catch (...) {
+        return {};
+    }
+}
+
+// Real X11 keys: Delete arrives with the text U+007F, which the width box's
+// digit filter once swallowed, so the opening "8" could not be erased.
+TEST_F(GameE2E, OptionsDialogTakesRealKeys) {
+    WriteSettings(8, 8);
+    Start();
+    Focus(main);
+    Xdo("key ctrl+o");
+    const std::string options = WaitWindow("На стройку");
+    ASSERT_FALSE(options.empty()) << Log();
+    Focus(options);
+    // Backspace and a letter are dropped; Home and Delete erase the "8".
+    Xdo("key --delay 50 BackSpace a Home Delete 1 2 Tab 5 Return");
+    ASSERT_TRUE(WindowGone(options)) << "the dialog stayed open: an error box?";
+    EXPECT_NE(SettingsText(dir).find("FieldWidth=12"), std::string::npos) << SettingsText(dir);
+    EXPECT_NE(SettingsText(dir).find("FieldHeight=5"), std::string::npos) << SettingsText(dir);
+    const QPoint origin = BoardOrigin(12, 5);
+    EXPECT_TRUE(Eventually([&](const QImage& s) {
+        return CellShows(s, origin, 0, 0, 0) && CellShows(s, origin, 11, 4, 1);
+    })) << "no 12 x 5 board";
+
+    // Enter on a focused "Отмена" cancels.
+    Focus(main);
+    Xdo("key ctrl+o");
+    const std::string again = WaitWindow("На стройку");
+    ASSERT_FALSE(again.empty());
+    Focus(again);
+    Xdo("key --delay 50 ctrl+a 4 shift+Tab Return");
+    ASSERT_TRUE(WindowGone(again));
+    EXPECT_NE(SettingsText(dir).find("FieldWidth=12"), std::string::npos) << SettingsText(dir);
+}
+
 TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     Start();
     Focus(main);

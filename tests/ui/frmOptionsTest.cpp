@@ -8,6 +8,9 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -100,25 +104,77 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SizeEntryTest,
                                          SizeCase{"Largest", "16", "16", nullptr}),
                          [](const testing::TestParamInfo<SizeCase>& i) { return i.param.name; });
 
-TEST_F(frmOptionsTest, WidthBoxTakesDigitsOnly) {
+// One key as the X11 platform delivers it: key code, modifiers and the text
+// it types (Delete types U+007F, Ctrl+A U+0001, arrows nothing).
+struct Key {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char16_t* text;
+};
+
+struct WidthKeysCase {
+    const char* name;
+    int cursor; // where the cursor stands in "12" before the keys
+    std::vector<Key> keys;
+    const char* expected;
+};
+
+void PrintTo(const WidthKeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WidthKeysTest : public frmOptionsTest, public testing::WithParamInterface<WidthKeysCase> {};
+
+TEST_P(WidthKeysTest, OnlyPrintableNonDigitsAndBackspaceAreDropped) {
+    const WidthKeysCase& c = GetParam();
+    QGuiApplication::clipboard()->setText("7");
     frmOptions dialog(*main);
     ShowAndWait(dialog);
     QLineEdit* width = dialog.txtFieldWidth;
     width->setFocus();
-    width->clear();
-    QTest::keyClicks(width, "a1b");
-    EXPECT_EQ(width->text(), "1");
-    QTest::keyClick(width, Qt::Key_Backspace);
-    EXPECT_EQ(width->text(), "1");
-    QTest::keyClick(width, Qt::Key_2);
-    EXPECT_EQ(width->text(), "12");
-    QTest::keyClick(width, Qt::Key_Home);
-    QTest::keyClick(width, Qt::Key_Delete);
-    EXPECT_EQ(width->text(), "2");
-    TypeText(width, "ж");
-    EXPECT_EQ(width->text(), "2");
+    width->setText("12");
+    width->setCursorPosition(c.cursor);
+    for (const Key& k : c.keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.mods, QString::fromUtf16(k.text));
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, QString::fromUtf16(k.text));
+        QApplication::sendEvent(width, &press);
+        QApplication::sendEvent(width, &release);
+    }
+    EXPECT_EQ(width->text(), QString::fromUtf8(c.expected));
+    EXPECT_TRUE(dialog.isVisible());
+}
 
+const Key Delete{Qt::Key_Delete, Qt::NoModifier, u"\x7f"};
+const Key Backspace{Qt::Key_Backspace, Qt::NoModifier, u"\b"};
+const Key Home{Qt::Key_Home, Qt::NoModifier, u""};
+const Key End{Qt::Key_End, Qt::NoModifier, u""};
+const Key Left{Qt::Key_Left, Qt::NoModifier, u""};
+const Key CtrlA{Qt::Key_A, Qt::ControlModifier, u"\x01"};
+const Key CtrlV{Qt::Key_V, Qt::ControlModifier, u"\x16"};
+const Key Three{Qt::Key_3, Qt::NoModifier, u"3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WidthKeysTest,
+    testing::Values(
+        // Delete is what a player erases the width with: Backspace is dropped.
+        WidthKeysCase{"DeleteAfterHome", 2, {Home, Delete}, "2"},
+        WidthKeysCase{"DeleteThenDigit", 0, {Delete, Delete, Three}, "3"},
+        WidthKeysCase{"LeftArrowThenDigit", 2, {Left, Delete, Three}, "13"},
+        WidthKeysCase{"EndThenDigitIsCutAtTwo", 0, {End, Three}, "12"},
+        WidthKeysCase{"CtrlASelectsForTheNextDigit", 2, {CtrlA, Three}, "3"},
+        WidthKeysCase{"CtrlVPastes", 0, {CtrlA, CtrlV}, "7"},
+        WidthKeysCase{"BackspaceIsDropped", 2, {Backspace}, "12"},
+        WidthKeysCase{"LatinLetterIsDropped", 1, {{Qt::Key_A, Qt::NoModifier, u"a"}}, "12"},
+        WidthKeysCase{"CyrillicLetterIsDropped", 1, {{0x416, Qt::NoModifier, u"ж"}}, "12"},
+        WidthKeysCase{"SpaceIsDropped", 1, {{Qt::Key_Space, Qt::NoModifier, u" "}}, "12"},
+        WidthKeysCase{"SignIsDropped", 0, {{Qt::Key_Minus, Qt::NoModifier, u"-"}}, "12"}),
+    [](const testing::TestParamInfo<WidthKeysCase>& i) { return i.param.name; });
+
+TEST_F(frmOptionsTest, HeightBoxTakesAnyCharacter) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
     QLineEdit* height = dialog.txtFieldHeight;
+    height->setFocus();
     height->clear();
     QTest::keyClicks(height, "x5");
     EXPECT_EQ(height->text(), "x5");
@@ -127,6 +183,36 @@ TEST_F(frmOptionsTest, WidthBoxTakesDigitsOnly) {
     QTest::keyClicks(height, "123");
     EXPECT_EQ(height->text(), "x1"); // two characters at most
 }
+
+struct EnterCase {
+    const char* name;
+    bool focusCancel;
+    bool accepted;
+};
+
+class EnterTest : public frmOptionsTest, public testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterTest, EnterPressesTheFocusedButtonOrElseOK) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    dialog.txtFieldWidth->setText("5");
+    dialog.txtFieldHeight->setText("6");
+    if (GetParam().focusCancel)
+        dialog.cmdCancel->setFocus();
+    else
+        dialog.txtFieldHeight->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), GetParam().accepted ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(main->FieldWidth(), GetParam().accepted ? 5 : 8);
+    EXPECT_EQ(Stored().width, GetParam().accepted ? 5 : 8);
+    EXPECT_EQ(main->picScr->ShowsStartup(), !GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, EnterTest,
+                         testing::Values(EnterCase{"InHeightBox", false, true},
+                                         EnterCase{"OnCancel", true, false}),
+                         [](const testing::TestParamInfo<EnterCase>& i) { return i.param.name; });
 
 TEST_F(frmOptionsTest, AcceptingTheOpeningSizesStillStoresAndStartsAGame) {
     QSettings(QSettings::NativeFormat, QSettings::UserScope, "Qvr").clear();
