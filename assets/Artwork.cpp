@@ -237,16 +237,21 @@ QImage Artwork::AboutBackground(qreal dpr) {
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, AboutWidth, 40), Qt::AlignCenter,
-               QStringLiteral("О программе «Ворлен Тиск»"));
-    // The close mark: an x on a small button under the slanted right edge.
-    const QRect button(358, 12, 21, 21);
-    p.fillRect(button, QColor(200, 40, 40));
-    p.setPen(QColor(255, 255, 255));
-    p.drawRect(button.adjusted(0, 0, -1, -1));
+               QStringLiteral("О программе \"Ворлен Тиск\""));
+    // The close mark: an x on a small button, slanted like the window's
+    // right edge so that all of it lies inside the close band, whose edges
+    // run along x + y / 2 = 372 and 387 for 12 <= y <= 33. The button runs
+    // along 374 and 385 from y 14 to 32.
+    const auto slanted = [](qreal along, qreal y) { return QPointF(along - y / 2, y); };
+    const QPolygonF button({slanted(374, 14), slanted(385, 14), slanted(385, 32), slanted(374, 32)});
     p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(QColor(200, 40, 40));
+    p.drawPolygon(button);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(363.5, 17.5), QPointF(373.5, 27.5));
-    p.drawLine(QPointF(373.5, 17.5), QPointF(363.5, 27.5));
+    p.drawLine(slanted(376.5, 18.5), slanted(382.5, 27.5));
+    p.drawLine(slanted(382.5, 18.5), slanted(376.5, 27.5));
+    p.setBrush(Qt::NoBrush);
     // A thin blue rim along the slanted edges.
     p.setPen(QPen(QColor(16, 63, 159), 3));
     p.drawLine(QPointF(0, 0), QPointF(111, 235));

@@ -62,8 +62,8 @@ bool frmAbout::ClosesOnRelease(int X, int Y) {
 }
 
 frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
-    setWindowTitle(QString(24, u' ') + QStringLiteral("О программе «") + RussianTitle +
-                   QStringLiteral("»"));
+    setWindowTitle(QString(24, u' ') + QStringLiteral("О программе \"") + RussianTitle +
+                   QStringLiteral("\""));
     setFont(Looks::WindowFont());
     setFixedSize(Artwork::AboutWidth, Artwork::AboutHeight);
     setModal(true);

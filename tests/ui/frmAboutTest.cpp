@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "ArtLabel.h"
+#include "Artwork.h"
 #include "ClickLabel.h"
 #include "TempDir.h"
 #include "UiHelpers.h"
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -50,6 +53,39 @@ INSTANTIATE_TEST_SUITE_P(Points, ZoneTest,
                                          Zone{"LastTitleRow", 3000, 585, true, false}),
                          [](const testing::TestParamInfo<Zone>& i) { return i.param.name; });
 
+// Every pixel of the painted close mark must be where a release closes the
+// window: the mark was once an upright square, a third of it dead and its
+// upper-left part starting a drag.
+TEST(frmAboutTest, PaintedCloseMarkLiesInsideTheCloseBand) {
+    const QRgb bar = qRgb(16, 63, 159);
+    for (qreal dpr : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(dpr);
+        const QImage art = Artwork::AboutBackground(dpr).convertToFormat(QImage::Format_RGB32);
+        int markPixels = 0, whitePixels = 0;
+        for (int dy = 0; dy < int(38 * dpr); ++dy) {
+            for (int dx = int(330 * dpr); dx < art.width(); ++dx) {
+                const qreal lx = (dx + 0.5) / dpr, ly = (dy + 0.5) / dpr;
+                // Only the bar inside the window, clear of the rim on its
+                // slanted right edge (393, 0)-(283, 235).
+                if (lx > 393 - 110 * ly / 235 - 3)
+                    continue;
+                const QRgb c = art.pixel(dx, dy);
+                if (c == bar)
+                    continue;
+                ++markPixels;
+                whitePixels += qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+                // Where the pointer on this device pixel lands, rounded or cut.
+                for (int px : {int(std::floor(lx)), int(std::lround(lx))})
+                    for (int py : {int(std::floor(ly)), int(std::lround(ly))})
+                        ASSERT_TRUE(frmAbout::ClosesOnRelease(px * 15, py * 15))
+                            << "mark pixel " << dx << "," << dy << " outside the band";
+            }
+        }
+        EXPECT_GT(markPixels, int(150 * dpr * dpr)); // a button, not a speck
+        EXPECT_GT(whitePixels, int(20 * dpr * dpr));  // with its x
+    }
+}
+
 // Catches what the window hands to the shell.
 class ShellCatcher : public QObject {
     Q_OBJECT
@@ -73,7 +109,7 @@ TEST(frmAboutTest, ShowsTitleAndVersion) {
     EXPECT_EQ(about.lblTitleShadow->text(), about.lblTitle->text());
     about.SetTitle("Другое");
     EXPECT_EQ(about.lblTitleShadow->text(), "Другое");
-    EXPECT_EQ(about.windowTitle(), QString(24, u' ') + "О программе «Ворлен Тиск»");
+    EXPECT_EQ(about.windowTitle(), QString(24, u' ') + "О программе \"Ворлен Тиск\"");
     EXPECT_EQ(about.size(), QSize(394, 235));
     EXPECT_TRUE(about.windowFlags() & Qt::FramelessWindowHint);
 }
