@@ -243,7 +243,8 @@ QImage Artwork::AboutBackground(qreal dpr) {
     // run along x + y / 2 = 372 and 387 for 12 <= y <= 33. The button runs
     // along 374 and 385 from y 14 to 32.
     const auto slanted = [](qreal along, qreal y) { return QPointF(along - y / 2, y); };
-    const QPolygonF button({slanted(374, 14), slanted(385, 14), slanted(385, 32), slanted(374, 32)});
+    const QPolygonF button(
+        {slanted(374, 14), slanted(385, 14), slanted(385, 32), slanted(374, 32)});
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 1));
     p.setBrush(QColor(200, 40, 40));

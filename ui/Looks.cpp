@@ -2,13 +2,57 @@
 
 #include "Arithmetic.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTranslator>
 
 namespace Looks {
 
 int Px(int twips) {
     return static_cast<int>(arith::RoundHalfEven(twips / double(TwipsPerPixel)));
+}
+
+int TextRoom(const QWidget* w, QSize box) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        // As QLineEdit lays out its text: the style's contents rectangle,
+        // less the text margins, its own 2 pixels on each side and the cursor.
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = QRect(QPoint(0, 0), box);
+        opt.lineWidth = edit->hasFrame()
+                            ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit)
+                            : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        const QRect contents = edit->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
+                                   .marginsRemoved(edit->textMargins());
+        return contents.width() - 2 * 2 - 1;
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return box.width() - 2 * (label->frameWidth() + label->margin());
+    return box.width();
+}
+
+void PlaceFitting(QWidget* w, QRect designed, const QStringList& texts, Qt::Alignment align) {
+    const QFontMetrics fm(w->font());
+    int need = 0;
+    for (const QString& t : texts)
+        need = std::max(need, fm.horizontalAdvance(t));
+    const int missing = need - TextRoom(w, designed.size());
+    if (missing > 0) {
+        if (align & Qt::AlignHCenter)
+            designed.adjust(-(missing + 1) / 2, 0, (missing + 1) / 2, 0);
+        else
+            designed.adjust(0, 0, missing, 0);
+    }
+    w->setGeometry(designed);
 }
 
 QFont WindowFont(qreal pointSize, bool bold) {

@@ -2,7 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+
+class QWidget;
 
 // The program's shared looks: the layout unit, the fonts, the colours and
 // the application title.
@@ -15,6 +19,13 @@ int Px(int twips);
 
 inline const QString AppTitle = QStringLiteral("Vorlen Tisk");
 inline constexpr QColor FaceColour{214, 211, 206};
+
+// The width a label or a text box of the given size leaves for its text.
+int TextRoom(const QWidget* w, QSize box);
+// Gives w the designed box, widened where the widest of the texts it can
+// show needs more room in its font (the fallback font runs wider than
+// Verdana): on both sides when centred, to the right when left-aligned.
+void PlaceFitting(QWidget* w, QRect designed, const QStringList& texts, Qt::Alignment align);
 
 // Verdana 8.25 pt (DejaVu Sans where Verdana is missing).
 QFont WindowFont(qreal pointSize = 8.25, bool bold = false);

@@ -24,9 +24,9 @@ QPolygon Outline() {
 
 QLabel* MakeLabel(QLabel* l, int x, int y, int w, int h, qreal pt, bool bold, QColor fg,
                   QColor bg) {
-    l->setGeometry(Px(x), Px(y), Px(w), Px(h));
     l->setAlignment(Qt::AlignCenter);
     l->setFont(Looks::WindowFont(pt, bold));
+    Looks::PlaceFitting(l, QRect(Px(x), Px(y), Px(w), Px(h)), {l->text()}, Qt::AlignCenter);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, fg);
     if (bg.alpha() > 0) {

@@ -1,10 +1,11 @@
 #include "frmScores.h"
 
+#include "Cp1251.h"
 #include "Looks.h"
 #include "frmMain.h"
 
 #include <QCloseEvent>
-
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,17 +46,26 @@ constexpr int UpperRule = 600;
 constexpr int LowerRule = 2760;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
-                  Qt::Alignment align = Qt::AlignCenter) {
+                  Qt::Alignment align = Qt::AlignCenter, const QStringList& widest = {}) {
     auto* l = new QLabel(text, parent);
-    QRect r(Px(x), Px(y), Px(w), Px(h));
-    // A centred heading wider than its place (the fallback font runs wider
-    // than Verdana) grows on both sides rather than lose its letters.
-    const int need = l->sizeHint().width();
-    if (align == Qt::AlignCenter && need > r.width())
-        r.adjust(-(need - r.width() + 1) / 2, 0, (need - r.width() + 1) / 2, 0);
-    l->setGeometry(r);
     l->setAlignment(align | Qt::AlignVCenter);
+    Looks::PlaceFitting(l, QRect(Px(x), Px(y), Px(w), Px(h)), QStringList(text) + widest, align);
     return l;
+}
+
+// The widest name a box is made to show whole: ten of the widest letter the
+// file's code page has. Signs such as '‰' run wider still; a name of ten of
+// them scrolls in its box rather than push into the score column.
+QString WidestName(const QFont& font) {
+    const QFontMetrics fm(font);
+    QChar widest = u'W';
+    for (int b = 0x20; b < 0x100; ++b) {
+        const char byte = char(b);
+        const QString c = QString::fromStdString(cp1251::ToUtf8(std::string_view(&byte, 1)));
+        if (c[0].isLetter() && fm.horizontalAdvance(c) > fm.horizontalAdvance(widest))
+            widest = c[0];
+    }
+    return QString(int(HighScores::NameBytes), widest);
 }
 } // namespace
 
@@ -79,16 +89,19 @@ frmScores::frmScores(frmMain& owner)
         lblPlace[std::size_t(i)] =
             MakeLabel(this, QString::number(i + 1), 360, 840 + 360 * i, 495, 255);
         auto* name = new QLineEdit(this);
-        name->setGeometry(Px(960), Px(825 + 360 * i), Px(1815), Px(285));
         name->setMaxLength(int(HighScores::NameBytes));
         name->setAlignment(Qt::AlignCenter);
+        Looks::PlaceFitting(name, QRect(Px(960), Px(825 + 360 * i), Px(1815), Px(285)),
+                            {WidestName(name->font())}, Qt::AlignCenter);
         name->setEnabled(false);
         name->setAccessibleName(QStringLiteral("Имя, место %1").arg(i + 1));
         txtName[std::size_t(i)] = name;
-        lblScore[std::size_t(i)] = MakeLabel(this, QString(), 2880, 840 + 360 * i, 495, 255);
+        lblScore[std::size_t(i)] = MakeLabel(this, QString(), 2880, 840 + 360 * i, 495, 255,
+                                             Qt::AlignCenter, {"-32768", "32767"});
     }
     MakeLabel(this, QStringLiteral("Итого:"), 360, 2880, 615, 255, Qt::AlignLeft);
-    lblScoreTotal = MakeLabel(this, QString(), 2880, 2880, 495, 255);
+    lblScoreTotal =
+        MakeLabel(this, QString(), 2880, 2880, 495, 255, Qt::AlignCenter, {"-163840", "163835"});
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(Px(1200), Px(3240), Px(1455), Px(345));

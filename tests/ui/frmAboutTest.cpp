@@ -82,7 +82,7 @@ TEST(frmAboutTest, PaintedCloseMarkLiesInsideTheCloseBand) {
             }
         }
         EXPECT_GT(markPixels, int(150 * dpr * dpr)); // a button, not a speck
-        EXPECT_GT(whitePixels, int(20 * dpr * dpr));  // with its x
+        EXPECT_GT(whitePixels, int(20 * dpr * dpr)); // with its x
     }
 }
 
