@@ -1,6 +1,7 @@
-// Arbitrary bytes as "hs.dat": load, query, insert a score under a name
-// made of the same bytes, save and load again. The table always has five
-// rows of names of at most 10 characters, and what was saved loads back.
+// Arbitrary bytes as "hs.dat": load, query, record a score and name it
+// with the same bytes, and load again. The table always has five rows of
+// names of at most 10 characters, what was saved loads back, and every row
+// the game did not touch keeps its bytes.
 #include "Cp1251.h"
 #include "HighScores.h"
 
@@ -81,15 +82,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t score =
         size >= 2 ? std::int16_t(data[0] | (data[1] << 8)) : std::int16_t(size);
     const bool qualifies = table.IsHighScore(score);
-    const auto row = table.Insert(score);
-    Check(qualifies == row.has_value(), "IsHighScore agrees with Insert");
-    if (row)
-        table.SetName(*row, input.substr(size / 2, 16)); // any bytes, even broken UTF-8
+    ScoreFileStatus st;
+    const auto row = table.RecordScore(score, &st);
+    Check(st.Ok(), "a writable file records");
+    Check(qualifies == row.has_value(), "IsHighScore agrees with RecordScore");
+    const auto recordOf = [](const std::string& bytes, std::size_t r) {
+        return bytes.substr(r * HighScores::RecordBytes, HighScores::RecordBytes);
+    };
+    if (row) {
+        const auto at = std::size_t(*row);
+        const std::string recorded = ReadAll(file);
+        const std::string named = input.substr(size / 2, 16); // any bytes, even broken UTF-8
+        Check(table.StoreName(*row, score, named, &st) == row && st.Ok(), "the row is named");
+        const std::string renamed = ReadAll(file);
+        // Rows above the new one stay, rows below move down one, unchanged.
+        if (size >= HighScores::FileBytes) {
+            for (std::size_t r = 0; r < HighScores::Rows; ++r) {
+                if (r < at)
+                    Check(recordOf(renamed, r) == recordOf(input, r),
+                          "rows above keep their bytes");
+                if (r > at)
+                    Check(recordOf(renamed, r) == recordOf(input, r - 1),
+                          "rows below keep their bytes");
+            }
+        }
+        for (std::size_t r = 0; r < HighScores::Rows; ++r)
+            if (r != at)
+                Check(recordOf(renamed, r) == recordOf(recorded, r), "naming touches one row");
+    } else if (size > 0) {
+        Check(ReadAll(file) == input, "a score that enters no row writes nothing");
+    }
     CheckTable(table, false);
-    Check(table.SaveScores().Ok(), "a writable file saves");
 
     const std::string written = ReadAll(file);
-    Check(written.size() == std::max<std::size_t>(size, HighScores::FileBytes), "never shortened");
+    Check(!row || written.size() == std::max<std::size_t>(size, HighScores::FileBytes),
+          "never shortened");
+    if (!row)
+        return 0;
     if (size > HighScores::FileBytes)
         Check(written.substr(HighScores::FileBytes) == input.substr(HighScores::FileBytes),
               "the tail stays");

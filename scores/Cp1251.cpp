@@ -6,12 +6,13 @@
 namespace cp1251 {
 namespace {
 
-// Unicode code points of the bytes 0x80..0xFF; 0 marks the undefined 0x98.
+// Unicode code points of the bytes 0x80..0xFF; the undefined 0x98 maps to
+// the control character U+0098.
 constexpr std::array<char16_t, 128> HighHalf = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 98
     0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, // A0
     0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A8
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, // B0
@@ -89,7 +90,7 @@ char ByteFor(char32_t cp) {
     if (cp < 0x80)
         return static_cast<char>(cp);
     for (std::size_t k = 0; k < HighHalf.size(); ++k)
-        if (HighHalf[k] != 0 && HighHalf[k] == cp)
+        if (HighHalf[k] == cp)
             return static_cast<char>(0x80 + k);
     return '?';
 }
@@ -113,8 +114,7 @@ std::string ToUtf8(std::string_view bytes) {
             out += c;
             continue;
         }
-        const char16_t cp = HighHalf[b - 0x80];
-        AppendUtf8(out, cp == 0 ? U'?' : cp);
+        AppendUtf8(out, HighHalf[b - 0x80]);
     }
     return out;
 }

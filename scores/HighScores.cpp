@@ -1,32 +1,16 @@
 #include "HighScores.h"
 
 #include "Cp1251.h"
+#include "ScoreFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 const char* const HighScores::DefaultName = "Аноним";
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-std::FILE* Open(const std::filesystem::path& file, const char* mode) {
-    return std::fopen(file.string().c_str(), mode);
-}
-
-ScoreFileStatus Failure(ScoreFileStatus::Kind kind, int error) {
-    if (error == 0)
-        error = EIO;
-    return {kind, std::generic_category().message(error), error};
-}
 
 std::string Trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(' ');
@@ -34,6 +18,33 @@ std::string Trimmed(std::string_view s) {
         return {};
     const auto last = s.find_last_not_of(' ');
     return std::string(s.substr(first, last - first + 1));
+}
+
+// The table held by the first n bytes of a file, n > 0. Whole records are
+// read; each missing row takes its default name and the smaller of its
+// default score and the score above it, so the table stays in order.
+HighScores::Table Decode(const unsigned char* buf, std::size_t n) {
+    HighScores::Table table = HighScores::DefaultTable();
+    for (std::size_t r = 0; r < HighScores::Rows; ++r) {
+        if ((r + 1) * HighScores::RecordBytes > n) {
+            if (r > 0)
+                table[r].Score = std::min(table[r].Score, table[r - 1].Score);
+            continue;
+        }
+        const unsigned char* rec = buf + r * HighScores::RecordBytes;
+        ScoreEntry& e = table[r];
+        e.Stored.assign(reinterpret_cast<const char*>(rec), HighScores::NameBytes);
+        e.Name = cp1251::ToUtf8(Trimmed(e.Stored));
+        e.Score = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+            rec[HighScores::NameBytes] |
+            (static_cast<unsigned>(rec[HighScores::NameBytes + 1]) << 8)));
+    }
+    return table;
+}
+
+// Whether the row's stored bytes still read as its name.
+bool StoredIsCurrent(const ScoreEntry& e) {
+    return e.Stored.size() == HighScores::NameBytes && cp1251::ToUtf8(Trimmed(e.Stored)) == e.Name;
 }
 
 } // namespace
@@ -46,48 +57,61 @@ HighScores::HighScores(std::filesystem::path file)
     : m_file(std::move(file)), m_scores(DefaultTable()) {}
 
 ScoreFileStatus HighScores::LoadScores() {
-    errno = 0;
-    FilePtr f(Open(m_file, "rb"));
-    if (!f) {
-        if (errno == ENOENT)
-            return NewScores(); // creates it
-        return Failure(ScoreFileStatus::Kind::ReadFailed, errno);
+    std::size_t n = 0;
+    unsigned char buf[FileBytes];
+    {
+        // Read-only, so that a write-protected file still shows its table.
+        ScoreFile f;
+        ScoreFileStatus st =
+            f.Open(m_file, ScoreFile::Mode::Read, ScoreFileStatus::Kind::ReadFailed);
+        if (!st.Ok() && st.error != ENOENT)
+            return st;
+        if (st.Ok()) {
+            st = f.ReadStart(buf, sizeof buf, &n);
+            if (!st.Ok())
+                return st;
+        }
     }
+    if (n == 0) // absent or empty: written with the default table
+        return Update([](Table&) { return false; });
+    m_scores = Decode(buf, n);
+    return ScoreFileStatus::Success();
+}
+
+ScoreFileStatus HighScores::Update(const std::function<bool(Table&)>& change) {
+    ScoreFile f;
+    ScoreFileStatus st =
+        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed);
+    if (!st.Ok())
+        return st;
     unsigned char buf[FileBytes];
     std::size_t n = 0;
-    while (n < FileBytes) {
-        const std::size_t got = std::fread(buf + n, 1, FileBytes - n, f.get());
-        if (got == 0)
-            break;
-        n += got;
+    st = f.ReadStart(buf, sizeof buf, &n);
+    if (!st.Ok())
+        return st;
+    const Table read = n == 0 ? DefaultTable() : Decode(buf, n);
+    Table table = read;
+    const bool changed = change(table);
+    if (!changed && n > 0) {
+        m_scores = read;
+        return f.Close();
     }
-    if (std::ferror(f.get()))
-        return Failure(ScoreFileStatus::Kind::ReadFailed, errno);
-    f.reset();
-    if (n == 0)
-        return NewScores();
-
-    // Only a completely read file replaces the table in memory.
-    Table table = DefaultTable();
-    for (std::size_t r = 0; r < Rows && (r + 1) * RecordBytes <= n; ++r) {
-        const unsigned char* rec = buf + r * RecordBytes;
-        const std::string_view name(reinterpret_cast<const char*>(rec), NameBytes);
-        table[r].Name = cp1251::ToUtf8(Trimmed(name));
-        table[r].Score = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-            rec[NameBytes] | (static_cast<unsigned>(rec[NameBytes + 1]) << 8)));
-    }
-    m_scores = std::move(table);
-    return ScoreFileStatus::Success();
+    const auto bytes = Encode(table);
+    st = f.WriteStart(bytes.data(), bytes.size());
+    if (st.Ok())
+        st = f.Close();
+    m_scores = st.Ok() ? table : read;
+    return st;
 }
 
 std::array<unsigned char, HighScores::FileBytes> HighScores::Encode(const Table& table) {
     std::array<unsigned char, FileBytes> bytes{};
     for (std::size_t r = 0; r < Rows; ++r) {
         unsigned char* rec = bytes.data() + r * RecordBytes;
-        std::string name = cp1251::FromUtf8(table[r].Name);
+        std::string name =
+            StoredIsCurrent(table[r]) ? table[r].Stored : cp1251::FromUtf8(table[r].Name);
         name.resize(NameBytes, ' ');
-        for (std::size_t k = 0; k < NameBytes; ++k)
-            rec[k] = static_cast<unsigned char>(name[k]);
+        std::copy(name.begin(), name.end(), rec);
         const auto score = static_cast<std::uint16_t>(table[r].Score);
         rec[NameBytes] = static_cast<unsigned char>(score & 0xFF);
         rec[NameBytes + 1] = static_cast<unsigned char>(score >> 8);
@@ -97,19 +121,14 @@ std::array<unsigned char, HighScores::FileBytes> HighScores::Encode(const Table&
 
 ScoreFileStatus HighScores::SaveScores() {
     const auto bytes = Encode(m_scores);
-    errno = 0;
-    // In place, so that anything past the 60 bytes stays.
-    FilePtr f(Open(m_file, "r+b"));
-    if (!f && errno == ENOENT)
-        f.reset(Open(m_file, "wb"));
-    if (!f)
-        return Failure(ScoreFileStatus::Kind::WriteFailed, errno);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size() ||
-        std::fflush(f.get()) != 0)
-        return Failure(ScoreFileStatus::Kind::WriteFailed, errno);
-    if (std::fclose(f.release()) != 0)
-        return Failure(ScoreFileStatus::Kind::WriteFailed, errno);
-    return ScoreFileStatus::Success();
+    ScoreFile f;
+    ScoreFileStatus st =
+        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed);
+    if (st.Ok())
+        st = f.WriteStart(bytes.data(), bytes.size());
+    if (st.Ok())
+        st = f.Close();
+    return st;
 }
 
 ScoreFileStatus HighScores::NewScores() {
@@ -132,10 +151,23 @@ std::optional<int> HighScores::FindRow(const Table& table, int score) {
     return std::nullopt;
 }
 
+namespace {
+void InsertInto(HighScores::Table& t, int row, std::int16_t score) {
+    for (int j = HighScores::Rows - 2; j >= row; --j)
+        t[static_cast<std::size_t>(j + 1)] = t[static_cast<std::size_t>(j)];
+    t[static_cast<std::size_t>(row)] = {HighScores::DefaultName, score};
+}
+
+std::string AsStored(std::string_view utf8) {
+    std::string bytes = cp1251::FromUtf8(utf8);
+    if (bytes.size() > HighScores::NameBytes)
+        bytes.resize(HighScores::NameBytes);
+    return cp1251::ToUtf8(bytes);
+}
+} // namespace
+
 void HighScores::InsertAt(int row, std::int16_t score) {
-    for (int j = Rows - 2; j >= row; --j)
-        m_scores[static_cast<std::size_t>(j + 1)] = m_scores[static_cast<std::size_t>(j)];
-    m_scores[static_cast<std::size_t>(row)] = {DefaultName, score};
+    InsertInto(m_scores, row, score);
 }
 
 std::optional<int> HighScores::Insert(std::int16_t score, ScoreFileStatus* status) {
@@ -151,10 +183,41 @@ std::optional<int> HighScores::Insert(std::int16_t score, ScoreFileStatus* statu
 }
 
 void HighScores::SetName(int row, std::string_view utf8) {
-    std::string bytes = cp1251::FromUtf8(utf8);
-    if (bytes.size() > NameBytes)
-        bytes.resize(NameBytes);
-    m_scores[static_cast<std::size_t>(row)].Name = cp1251::ToUtf8(bytes);
+    ScoreEntry& e = m_scores[static_cast<std::size_t>(row)];
+    e.Name = AsStored(utf8);
+    e.Stored.clear(); // typed now: written as typed
+}
+
+std::optional<int> HighScores::RecordScore(std::int16_t score, ScoreFileStatus* status) {
+    std::optional<int> row;
+    const ScoreFileStatus st = Update([&](Table& t) {
+        row = FindRow(t, score);
+        if (row)
+            InsertInto(t, *row, score);
+        return row.has_value();
+    });
+    if (status)
+        *status = st;
+    return st.Ok() ? row : std::nullopt;
+}
+
+std::optional<int> HighScores::StoreName(int row, std::int16_t score, std::string_view utf8,
+                                         ScoreFileStatus* status) {
+    std::optional<int> found;
+    const ScoreFileStatus st = Update([&](Table& t) {
+        for (int r = std::max(row, 0); r < Rows && !found; ++r) {
+            ScoreEntry& e = t[static_cast<std::size_t>(r)];
+            if (e.Score == score && e.Name == DefaultName) {
+                found = r;
+                e.Name = AsStored(utf8);
+                e.Stored.clear();
+            }
+        }
+        return found.has_value();
+    });
+    if (status)
+        *status = st;
+    return st.Ok() ? found : std::nullopt;
 }
 
 std::int32_t HighScores::Total() const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -28,11 +29,11 @@ public:
     explicit HighScores(std::filesystem::path file = "hs.dat");
 
     // Reads the table. An absent or empty file gets the default table
-    // written to it. A file shorter than 60 bytes fills the missing rows
-    // from the default table. On a read failure the table in memory is
-    // left as it was.
+    // written to it. A file shorter than 60 bytes fills each missing row
+    // from the default table, its score no higher than the row above. On a
+    // read failure the table in memory is left as it was.
     ScoreFileStatus LoadScores();
-    // Writes the first 60 bytes in place; the file is never shortened.
+    // Writes the table over the first 60 bytes; the file is never shortened.
     ScoreFileStatus SaveScores();
     // Replaces the table with the default one and saves it.
     ScoreFileStatus NewScores();
@@ -54,6 +55,21 @@ public:
     // lacks become '?', cut to 10 characters, spaces kept. The caller saves.
     void SetName(int row, std::string_view utf8);
 
+    // The two changes a game makes, each a read, a change and a write of
+    // the file as it is now, under the file's lock, so that another game
+    // storing its own score in between loses nothing. Afterwards the table
+    // in memory is what the file holds (on a failed write: what it held).
+    //
+    // Inserts score under DefaultName: the row it went to, or none when it
+    // enters no row (then nothing is written).
+    std::optional<int> RecordScore(std::int16_t score, ScoreFileStatus* status);
+    // Names the row that holds this game's score: the first row from
+    // `row` down still holding (DefaultName, score), since other games'
+    // scores only push it down. None when it is no longer in the table
+    // (then nothing is written).
+    std::optional<int> StoreName(int row, std::int16_t score, std::string_view utf8,
+                                 ScoreFileStatus* status);
+
     std::int32_t Total() const;
     const Table& Scores() const { return m_scores; }
     const std::filesystem::path& File() const { return m_file; }
@@ -62,6 +78,11 @@ public:
     static std::array<unsigned char, FileBytes> Encode(const Table& table);
 
 private:
+    // Under the exclusive lock: reads the table (the default one for an
+    // empty file), lets change alter it, and writes it when change answers
+    // true or the file was empty.
+    ScoreFileStatus Update(const std::function<bool(Table&)>& change);
+
     std::filesystem::path m_file;
     Table m_scores;
 };

@@ -148,17 +148,18 @@ frmScores* frmScores::Browse(frmMain& owner) {
 
 frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
     auto* w = new frmScores(owner);
-    const ScoreFileStatus loaded = w->m_table.LoadScores();
-    const auto row = loaded.Ok() ? w->m_table.FindRow(score) : std::nullopt;
+    // Stored under "Аноним" at once, into the file as it is now.
+    ScoreFileStatus st;
+    const auto row = w->m_table.RecordScore(score, &st);
     if (!row) {
-        if (!loaded.Ok())
-            w->ReportFailure(loaded);
+        // Nothing was stored, so no row is shown as if it had been.
+        if (!st.Ok())
+            w->ReportFailure(st);
         delete w;
         return nullptr;
     }
     w->ShowOpened();
-    const HighScores before = w->m_table; // what the file holds
-    w->m_table.InsertAt(*row, score);
+    w->m_newScore = score;
     w->EditIndex = static_cast<std::int16_t>(*row);
     w->ShowScores();
     QLineEdit* box = w->txtName[std::size_t(*row)];
@@ -166,16 +167,6 @@ frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
     box->selectAll();
     box->setFocus();
     w->cmdOK->setText(QStringLiteral("Сохранить"));
-    const ScoreFileStatus saved = w->m_table.SaveScores();
-    if (!saved.Ok()) {
-        // Nothing was stored: show the table as the file still holds it.
-        w->ReportFailure(saved);
-        w->m_table = before;
-        box->setEnabled(false);
-        w->EditIndex = -1;
-        w->cmdOK->setText(QStringLiteral("OK"));
-        w->ShowScores();
-    }
     return w;
 }
 
@@ -189,19 +180,23 @@ void frmScores::ShowScores() {
 }
 
 void frmScores::StoreName() {
-    const std::size_t row = std::size_t(EditIndex);
-    QLineEdit* box = txtName[row];
+    QLineEdit* box = txtName[std::size_t(EditIndex)];
     box->setEnabled(false);
-    const std::string previous = m_table.Scores()[row].Name;
-    m_table.SetName(EditIndex, box->text().toStdString());
-    const ScoreFileStatus saved = m_table.SaveScores();
-    if (!saved.Ok()) {
-        m_table.SetName(EditIndex, previous); // the file still holds the old name
-        ReportFailure(saved);
-    }
-    ShowScores();
+    // Into the row that holds this game's score in the file now: another
+    // game may have stored a better score meanwhile and pushed it down.
+    ScoreFileStatus st;
+    const auto row = m_table.StoreName(EditIndex, m_newScore, box->text().toStdString(), &st);
     EditIndex = -1;
     cmdOK->setText(QStringLiteral("OK"));
+    ShowScores(); // the table as the file holds it
+    if (!st.Ok())
+        ReportFailure(st);
+    else if (!row)
+        QMessageBox(QMessageBox::Information, Looks::AppTitle,
+                    QStringLiteral("Пока вводилось имя, другие игроки вытеснили этот результат "
+                                   "из таблицы рекордов."),
+                    QMessageBox::Ok, this)
+            .exec();
 }
 
 void frmScores::cmdOK_Click() {

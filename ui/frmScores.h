@@ -53,4 +53,5 @@ private:
 
     frmMain& m_owner;
     HighScores m_table;
+    std::int16_t m_newScore = 0; // this game's score, while its name is entered
 };

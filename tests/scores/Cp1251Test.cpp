@@ -38,14 +38,15 @@ TEST(Cp1251, WhatItCannotHoldBecomesAQuestionMark) {
     EXPECT_EQ(cp1251::FromUtf8("漢字é😀"), "????");
     EXPECT_EQ(cp1251::FromUtf8("a\xFF\xC3z"), "a??z");  // malformed UTF-8
     EXPECT_EQ(cp1251::FromUtf8("\xED\xA0\x80"), "???"); // an encoded surrogate
-    EXPECT_EQ(cp1251::ToUtf8("\x98"), "?");             // the one undefined byte
+    // The one undefined byte reads as U+0098 and writes back as itself.
+    EXPECT_EQ(cp1251::ToUtf8("\x98"), "\xC2\x98");
 }
 
 TEST(Cp1251, EveryByteDecodesToOneCharacterThatEncodesBack) {
     for (int b = 0; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
         const std::string back = cp1251::FromUtf8(cp1251::ToUtf8(byte));
-        EXPECT_EQ(back, b == 0x98 ? "?" : byte) << b;
+        EXPECT_EQ(back, byte) << b;
     }
 }
 

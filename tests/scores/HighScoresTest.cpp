@@ -2,11 +2,14 @@
 
 #include "Cp1251.h"
 #include "Files.h"
+#include "ScoreFile.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,7 +80,7 @@ TEST_F(HighScoresTest, NamesLoseSurroundingSpacesWhenRead) {
     EXPECT_EQ(s[2].Name, "");
     EXPECT_EQ(s[3].Name, "0123456789");
     EXPECT_EQ(s[3].Score, -1);
-    EXPECT_EQ(s[4].Name, "?");
+    EXPECT_EQ(s[4].Name, "\u0098"); // the byte with no letter, kept as itself
 }
 
 TEST_F(HighScoresTest, NameIsStoredAsTheFileWillHoldIt) {
@@ -135,13 +138,172 @@ INSTANTIATE_TEST_SUITE_P(
                     InsertCase{"ZeroAgainstANegative", {5, 4, 3, 2, -7}, 0, 4, {5, 4, 3, 2, 0}}),
     [](const testing::TestParamInfo<InsertCase>& i) { return i.param.name; });
 
-TEST_F(HighScoresTest, ShortFileKeepsItsWholeRecordsAndIsNotWritten) {
-    const std::string bytes = Record("Один", 900) + Record("Два", 800) + "\x01\x02\x03";
-    WriteBytes(File(), bytes);
+struct ShortFileCase {
+    const char* name;
+    std::string bytes;
+    std::vector<int> scores;
+};
+
+void PrintTo(const ShortFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShortFileTest : public HighScoresTest, public testing::WithParamInterface<ShortFileCase> {};
+
+// Missing rows never rank above the rows that were read.
+TEST_P(ShortFileTest, KeepsItsWholeRecordsInOrderAndIsNotWritten) {
+    const ShortFileCase& c = GetParam();
+    WriteBytes(File(), c.bytes);
     ASSERT_TRUE(table.LoadScores().Ok());
-    EXPECT_EQ(ScoresInMemory(), (std::vector<int>{900, 800, 3, 2, 1}));
-    EXPECT_EQ(table.Scores()[2], HighScores::DefaultTable()[2]);
-    EXPECT_EQ(ReadBytes(File()), bytes);
+    EXPECT_EQ(ScoresInMemory(), c.scores);
+    EXPECT_EQ(table.Scores()[4].Name, HighScores::DefaultTable()[4].Name);
+    EXPECT_EQ(ReadBytes(File()), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShortFileTest,
+    testing::Values(ShortFileCase{"HighRowsThenDefaults",
+                                  Record("Один", 900) + Record("Два", 800) + "\x01\x02",
+                                  {900, 800, 3, 2, 1}},
+                    ShortFileCase{"LowRowsPullTheDefaultsDown",
+                                  Record("Один", 2) + Record("Два", 0) + "\x01",
+                                  {2, 0, 0, 0, 0}},
+                    ShortFileCase{"NegativeRow", Record("Один", -40), {-40, -40, -40, -40, -40}},
+                    ShortFileCase{"NoWholeRecord", "\x01\x02\x03", {5, 4, 3, 2, 1}}),
+    [](const testing::TestParamInfo<ShortFileCase>& i) { return i.param.name; });
+
+// A row nobody changed is written back byte for byte: names with leading
+// spaces, the letterless byte 0x98, any fill.
+TEST_F(HighScoresTest, UntouchedRowsKeepTheirBytes) {
+    const std::vector<std::string> rows = {
+        Record("  Vasya", 300), Record("\x98\x98 x\x98", 200), Record("a\tb  c", 100),
+        Record(std::string("\0\x01z", 3), 50), Record("Last", 10)};
+    std::string bytes;
+    for (const std::string& r : rows)
+        bytes += r;
+    WriteBytes(File(), bytes + "tail");
+    ScoreFileStatus st;
+    ASSERT_EQ(table.RecordScore(150, &st), 2);
+    ASSERT_TRUE(st.Ok());
+    std::string expected =
+        rows[0] + rows[1] + Record(cp1251::FromUtf8("Аноним"), 150) + rows[2] + rows[3] + "tail";
+    EXPECT_EQ(ReadBytes(File()), expected);
+    ASSERT_EQ(table.StoreName(2, 150, "Пётр", &st), 2);
+    expected.replace(24, 12, Record(cp1251::FromUtf8("Пётр"), 150));
+    EXPECT_EQ(ReadBytes(File()), expected);
+}
+
+// Two games from one folder: each qualifies, then its player names the row.
+struct InterleaveCase {
+    const char* name;
+    int scoreA, scoreB;
+    bool aNamesFirst;
+    std::vector<std::string> names; // rows 0..4 afterwards
+};
+
+void PrintTo(const InterleaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InterleaveTest : public HighScoresTest, public testing::WithParamInterface<InterleaveCase> {};
+
+TEST_P(InterleaveTest, NoGameLosesTheOthersScore) {
+    const InterleaveCase& c = GetParam();
+    HighScores a(File()), b(File());
+    ScoreFileStatus st;
+    const auto rowA = a.RecordScore(std::int16_t(c.scoreA), &st);
+    ASSERT_TRUE(rowA);
+    const auto rowB = b.RecordScore(std::int16_t(c.scoreB), &st);
+    ASSERT_TRUE(rowB);
+    if (c.aNamesFirst) {
+        a.StoreName(*rowA, std::int16_t(c.scoreA), "Aaa", &st);
+        b.StoreName(*rowB, std::int16_t(c.scoreB), "Bbb", &st);
+    } else {
+        b.StoreName(*rowB, std::int16_t(c.scoreB), "Bbb", &st);
+        a.StoreName(*rowA, std::int16_t(c.scoreA), "Aaa", &st);
+    }
+    ASSERT_TRUE(st.Ok());
+    HighScores file(File());
+    ASSERT_TRUE(file.LoadScores().Ok());
+    std::vector<std::string> names;
+    for (const ScoreEntry& e : file.Scores())
+        names.push_back(e.Name);
+    EXPECT_EQ(names, c.names);
+    // The last to name shows the file as it is now.
+    EXPECT_EQ((c.aNamesFirst ? b : a).Scores(), file.Scores());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, InterleaveTest,
+    testing::Values(
+        // The reported loss: A waits for a name while B stores and names its own.
+        InterleaveCase{
+            "EqualScoresBNamesFirst", 11, 11, false, {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+        InterleaveCase{
+            "EqualScoresANamesFirst", 11, 11, true, {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}},
+        InterleaveCase{
+            "BetterBPushesADown", 11, 20, false, {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+        InterleaveCase{
+            "WorseBGoesBelowA", 20, 11, false, {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}}),
+    [](const testing::TestParamInfo<InterleaveCase>& i) { return i.param.name; });
+
+TEST_F(HighScoresTest, ARowPushedOutOfTheTableIsNotNamed) {
+    HighScores a(File()), b(File());
+    ScoreFileStatus st;
+    ASSERT_EQ(a.RecordScore(1, &st), 4); // the default table's last place
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(b.RecordScore(std::int16_t(50 + i), &st));
+    const std::string before = ReadBytes(File());
+    EXPECT_FALSE(a.StoreName(4, 1, "Aaa", &st));
+    EXPECT_TRUE(st.Ok());
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(a.Scores()[0].Score, 54);
+}
+
+// A game stopped while it holds the lock holds up another one only for a
+// few seconds; then the other reports the file busy and changes nothing.
+TEST_F(HighScoresTest, AHeldLockEndsInABusyFile) {
+    ASSERT_TRUE(table.LoadScores().Ok());
+    const std::string before = ReadBytes(File());
+    ScoreFile holder;
+    ASSERT_TRUE(
+        holder.Open(File(), ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed).Ok());
+    HighScores other(File());
+    ScoreFileStatus st;
+    EXPECT_FALSE(other.RecordScore(99, &st));
+    EXPECT_EQ(st.error, EBUSY);
+    EXPECT_EQ(ReadBytes(File()), before);
+    ASSERT_TRUE(holder.Close().Ok());
+    EXPECT_EQ(other.RecordScore(99, &st), 0); // free again
+}
+
+// Games in two threads record and name scores as fast as they can; each
+// read, change and write holds the file's lock, so none is lost. Without
+// the lock about every other round loses a score, so there are several.
+TEST_F(HighScoresTest, ConcurrentGamesLoseNoScore) {
+    constexpr int Rounds = 10, PerGame = 1000;
+    const auto play = [&](int parity, const char* name) {
+        HighScores t(File());
+        for (int i = 0; i < PerGame; ++i) {
+            const auto score = std::int16_t(2 * i + parity);
+            ScoreFileStatus st;
+            const auto row = t.RecordScore(score, &st);
+            ASSERT_TRUE(st.Ok()) << st.reason;
+            if (row)
+                t.StoreName(*row, score, name, &st);
+        }
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        std::filesystem::remove(File());
+        std::thread even(play, 0, "Even"), odd(play, 1, "Odd");
+        even.join();
+        odd.join();
+        ASSERT_TRUE(table.LoadScores().Ok());
+        ASSERT_EQ(ScoresInMemory(), (std::vector<int>{1999, 1998, 1997, 1996, 1995}))
+            << "round " << round;
+        for (const ScoreEntry& e : table.Scores())
+            ASSERT_EQ(e.Name, e.Score % 2 ? "Odd" : "Even") << e.Score << ", round " << round;
+    }
 }
 
 TEST_F(HighScoresTest, SavingKeepsWhatFollowsTheTable) {

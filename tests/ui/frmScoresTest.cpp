@@ -193,29 +193,20 @@ TEST_F(frmScoresTest, FailedNameWriteIsReportedAndNotShownAsStored) {
     EXPECT_TRUE(w.isEnabled());
 }
 
-// A file that reads but cannot be written, even by root.
-TEST(frmScoresSave, FailedSaveOfANewScoreShowsTheTableAsTheFileHoldsIt) {
+// A file that reads but cannot be written, even by root: the new score is
+// not stored, so no window shows it as stored.
+TEST(frmScoresSave, FailedSaveOfANewScoreIsReportedAndOpensNothing) {
     const std::filesystem::path readOnly = "/proc/version";
     if (!std::filesystem::exists(readOnly))
         GTEST_SKIP() << "needs " << readOnly;
     MessageBoxCloser boxes;
     frmMain w(readOnly);
-    w.SetMainWindowEnabled(false); // as the controller does before RecordScore
-    frmScores* s = frmScores::AddScore(w, 32767);
-    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(frmScores::AddScore(w, 32767), nullptr);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(
         boxes.seen[0].text.startsWith("Не удалось сохранить таблицу рекордов в файл version: "));
-    EXPECT_EQ(s->EditIndex, -1);
-    EXPECT_EQ(s->cmdOK->text(), "OK");
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_NE(s->txtName[i]->text(), "Аноним");
-        EXPECT_NE(s->lblScore[i]->text(), "32767");
-        EXPECT_FALSE(s->txtName[i]->isEnabled());
-    }
-    s->cmdOK_Click();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(w.ScoresWindow(), nullptr);
 }
 
 TEST_F(frmScoresTest, ScoreBelowTheTableOpensNothing) {

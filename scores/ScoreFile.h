@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ScoreFileStatus.h"
+
+#include <cstddef>
+#include <filesystem>
+
+// The score file opened for one operation and locked while it is open, so
+// that two games started from the same folder take turns: readers share
+// the lock, a writer holds it alone from its read to its write. The lock
+// is the system's, so a game that crashes gives it up with its process.
+// This is the one place that calls the platform's file functions
+// (wide-character paths on Windows).
+class ScoreFile {
+public:
+    enum class Mode {
+        Read,      // the file must exist; a shared lock
+        ReadWrite, // created empty when absent; an exclusive lock
+    };
+
+    // Opens and locks; a failure is reported as failKind with the
+    // system's reason. Waits a few seconds at most for another game to
+    // let go of the lock.
+    ScoreFileStatus Open(const std::filesystem::path& file, Mode mode,
+                         ScoreFileStatus::Kind failKind);
+    ~ScoreFile();
+    ScoreFile() = default;
+    ScoreFile(const ScoreFile&) = delete;
+    ScoreFile& operator=(const ScoreFile&) = delete;
+
+    // Reads up to size bytes from the start; *got is how many arrived.
+    ScoreFileStatus ReadStart(unsigned char* buf, std::size_t size, std::size_t* got);
+    // Writes the bytes over the start of the file, which is never shortened.
+    ScoreFileStatus WriteStart(const unsigned char* buf, std::size_t size);
+    // Closes, releasing the lock; a failure here can mean lost data.
+    ScoreFileStatus Close();
+
+    // errno value -> the status, with the system's words.
+    static ScoreFileStatus Failure(ScoreFileStatus::Kind kind, int error);
+
+private:
+    int m_fd = -1;
+};
