@@ -5,13 +5,30 @@
 #include "TempDir.h"
 #include "frmMain.h"
 
+#include <QPaintEvent>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
+
+// Adds up the area the surface repaints.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* target) { target->installEventFilter(this); }
+    long long pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                pixels += static_cast<long long>(r.width()) * r.height();
+        return false;
+    }
+};
 
 void BM_ClickToPainted16x16(benchmark::State& state) {
     TempDir dir;
@@ -21,11 +38,15 @@ void BM_ClickToPainted16x16(benchmark::State& state) {
     w.show();
     const std::vector<Cell> tour = FindKnightTour(16, 16).value();
     std::size_t i = tour.size();
+    PaintedArea painted(w.picScr);
+    long long clicks = 0;
     for (auto _ : state) {
         if (i + 1 >= tour.size()) { // never the last placement: no end-of-game box
             state.PauseTiming();
+            const long long before = painted.pixels; // the new board is not a click's
             w.mnuGameNew_Click();
             QCoreApplication::processEvents();
+            painted.pixels = before;
             i = 0;
             state.ResumeTiming();
         }
@@ -34,7 +55,12 @@ void BM_ClickToPainted16x16(benchmark::State& state) {
                           QPoint(BoardSurface::Border + 32 * cell.x + 16,
                                  BoardSurface::Border + 32 * cell.y + 16));
         QCoreApplication::sendPostedEvents(); // paint the dirty cells now
+        ++clicks;
     }
+    // A placement changes at most 17 cells: old hints, old cell, new cell,
+    // new hints; a whole-board repaint would be 256 cells.
+    state.counters["cells_painted_per_click"] =
+        benchmark::Counter(double(painted.pixels) / (32.0 * 32.0) / double(std::max(clicks, 1LL)));
 }
 BENCHMARK(BM_ClickToPainted16x16);
 

@@ -54,22 +54,37 @@ INSTANTIATE_TEST_SUITE_P(
                     MovesCase{"EverythingVisited", 3, 4, {1, 1}, {{0, 3}, {2, 3}}, {}}),
     [](const testing::TestParamInfo<MovesCase>& i) { return i.param.name; });
 
-TEST(BoardTest, MovesNeverLeaveTheBoardOrRepeatVisitedCells) {
+// Every size and every cell against the eight jumps written out: the list
+// holds exactly the unvisited cells on the board, in the offset order.
+TEST(BoardTest, MovesAreExactlyTheUnvisitedJumpsOnTheBoard) {
+    constexpr Cell Jumps[] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
+                              {1, -2},  {1, 2},  {2, -1},  {2, 1}};
     for (int w = 3; w <= 16; ++w) {
         for (int h = 3; h <= 16; ++h) {
             Board b;
             b.SetUp(w, h);
-            b.MarkVisited(w / 2, h / 2);
+            std::vector<bool> visited(std::size_t(w * h));
+            // Every third cell visited, so lists come out both full and gapped.
+            for (int x = 0; x < w; ++x)
+                for (int y = 0; y < h; ++y)
+                    if ((x * 7 + y * 3) % 3 == 0) {
+                        b.MarkVisited(x, y);
+                        visited[std::size_t(y * w + x)] = true;
+                    }
             for (int x = 0; x < w; ++x) {
                 for (int y = 0; y < h; ++y) {
                     b.CurX = x;
                     b.CurY = y;
                     b.BuildMoves();
-                    for (const Cell& m : b) {
-                        ASSERT_TRUE(b.Contains(m.x, m.y)) << w << "x" << h;
-                        ASSERT_FALSE(b.IsVisited(m.x, m.y));
-                        ASSERT_TRUE(b.IsJump(m.x, m.y));
+                    std::vector<Cell> expected;
+                    for (const Cell& d : Jumps) {
+                        const int nx = x + d.x, ny = y + d.y;
+                        if (nx >= 0 && nx < w && ny >= 0 && ny < h &&
+                            !visited[std::size_t(ny * w + nx)])
+                            expected.push_back({nx, ny});
                     }
+                    ASSERT_EQ(std::vector<Cell>(b.begin(), b.end()), expected)
+                        << w << "x" << h << " from " << x << "," << y;
                 }
             }
         }
@@ -92,10 +107,13 @@ TEST(BoardTest, IsJumpInEveryDirectionAndNothingElse) {
 TEST(BoardTest, SetUpClearsEveryFlagAndParityDependsOnTheCellOnly) {
     Board b;
     b.SetUp(4, 3);
-    b.MarkVisited(3, 2);
-    b.MarkVisited(0, 0);
-    EXPECT_TRUE(b.IsVisited(3, 2));
-    EXPECT_FALSE(b.IsVisited(2, 3 - 1));
+    // A row's end and the next row's start: cells that a grid indexed by
+    // the height instead of the width would mix up.
+    b.MarkVisited(3, 0);
+    b.MarkVisited(0, 2);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(b.IsVisited(x, y), (x == 3 && y == 0) || (x == 0 && y == 2)) << x << "," << y;
     b.SetUp(5, 5);
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 5; ++y)

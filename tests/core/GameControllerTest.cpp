@@ -262,20 +262,16 @@ TEST_F(GameControllerTest, NewGameMidGameStartsAfresh) {
     EXPECT_TRUE(view.settingsEnabled);
     EXPECT_EQ(view.seconds, 0);
     EXPECT_EQ(view.steps, 0);
+    // The counts themselves start again, not only what the counters show.
+    EXPECT_EQ(ctl.Seconds(), 0);
+    EXPECT_EQ(ctl.Steps(), 0);
     view.TakeCalls();
     Click(4, 4); // a first placement again, anywhere
     EXPECT_EQ(view.Screen(), "...../...../...*./..*../....K");
     EXPECT_TRUE(view.tickRunning);
-}
-
-TEST_F(GameControllerTest, SecondsKeepCountingPastWhatTheCounterShows) {
-    Start(5, 5);
-    Click(0, 0);
-    Ticks(999);
-    EXPECT_EQ(view.seconds, 999);
-    Ticks(5000);
-    EXPECT_EQ(ctl.Seconds(), 5999);
-    EXPECT_EQ(view.seconds, 999);
+    EXPECT_EQ(ctl.Steps(), 1);
+    ctl.Tick();
+    EXPECT_EQ(ctl.Seconds(), 1);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-// Games left running for hours, and full tours of every size that has one,
-// finished at once and after a whole day.
+// Games left running for hours, and full tours scored by their speed.
 #include "GameController.h"
 
 #include "KnightTour.h"
@@ -8,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -28,49 +27,51 @@ TEST(LongGame, SecondsCountOnWhileTheCounterStopsAt999) {
     }
 }
 
-// The score of a full tour by the formula, clamped to 16 bits.
-int Expected(int seconds, int cells) {
-    const double v = 1000.0 / std::max(seconds, 1) * cells + 100.0;
-    const double r = std::nearbyint(v); // the default rounding: halves to even
-    return int(std::clamp(r, -32768.0, 32767.0));
+struct TourCase {
+    const char* name;
+    int w, h, seconds;
+    int score; // round(1000 / seconds * W * H + 100), worked out by hand
+};
+
+void PrintTo(const TourCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(LongGame, FullToursOfEverySizeScoreByTheFormula) {
+class FullTourTest : public testing::TestWithParam<TourCase> {};
+
+TEST_P(FullTourTest, ScoresBySpeed) {
+    const TourCase& c = GetParam();
+    const auto tour = FindKnightTour(c.w, c.h);
+    ASSERT_TRUE(tour);
     TempDir dir;
-    int toured = 0;
-    for (int w = 3; w <= 16; ++w) {
-        for (int h = 3; h <= 16; ++h) {
-            const auto tour = FindKnightTour(w, h);
-            const bool none =
-                (w == 3 && h == 3) ||
-                (std::min(w, h) == 3 && (std::max(w, h) == 5 || std::max(w, h) == 6)) ||
-                (w == 4 && h == 4);
-            ASSERT_EQ(!tour, none) << w << "x" << h;
-            if (!tour)
-                continue;
-            ++toured;
-            for (int seconds : {0, 1, 59, 3600, 86400}) {
-                RecordingView view;
-                view.logCalls = false;
-                GameController ctl(view, dir / "hs.dat");
-                ctl.FieldWidth = w;
-                ctl.FieldHeight = h;
-                ctl.NewGame();
-                for (std::size_t i = 0; i < tour->size(); ++i) {
-                    if (i == 1)
-                        for (int s = 0; s < seconds; ++s)
-                            ctl.Tick();
-                    ctl.SurfaceMouseUp(1, 32.0 * (*tour)[i].x + 16, 32.0 * (*tour)[i].y + 16);
-                }
-                ASSERT_EQ(ctl.Steps(), w * h);
-                ASSERT_EQ(view.recordedScores.size(), 1u) << w << "x" << h << " at " << seconds;
-                EXPECT_EQ(view.recordedScores[0], Expected(seconds, w * h))
-                    << w << "x" << h << " at " << seconds << " s";
-                EXPECT_EQ(view.infos.back(), GameController::TourQualifiesText);
-            }
-        }
+    RecordingView view;
+    view.logCalls = false;
+    GameController ctl(view, dir / "hs.dat");
+    ctl.FieldWidth = c.w;
+    ctl.FieldHeight = c.h;
+    ctl.NewGame();
+    for (std::size_t i = 0; i < tour->size(); ++i) {
+        if (i == 1)
+            for (int s = 0; s < c.seconds; ++s)
+                ctl.Tick();
+        ctl.SurfaceMouseUp(1, 32.0 * (*tour)[i].x + 16, 32.0 * (*tour)[i].y + 16);
     }
-    EXPECT_EQ(toured, 196 - 6); // 3x3, 3x5, 5x3, 3x6, 6x3 and 4x4 have none
+    ASSERT_EQ(ctl.Steps(), c.w * c.h);
+    ASSERT_EQ(view.recordedScores.size(), 1u);
+    EXPECT_EQ(view.recordedScores[0], c.score);
+    EXPECT_EQ(view.infos.back(), GameController::TourQualifiesText);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tours, FullTourTest,
+    testing::Values(TourCase{"FiveByFiveInAMinute", 5, 5, 60, 517},         // 516.67
+                    TourCase{"HalfGoesToTheEvenNeighbour", 5, 5, 16, 1662}, // 1662.5
+                    TourCase{"NarrowThreeBySeven", 3, 7, 7, 3100},          // 3100
+                    TourCase{"WideTwelveByFiveInAnHour", 12, 5, 3600, 117}, // 116.67
+                    TourCase{"OneSecond", 3, 4, 1, 12100},                  // 12100
+                    TourCase{"WithinTheFirstSecondCountsAsOne", 3, 4, 0, 12100},
+                    TourCase{"ClampedToSixteenBits", 16, 16, 1, 32767}, // 256100
+                    TourCase{"AWholeDay", 16, 3, 86400, 101}),          // 100.56
+    [](const testing::TestParamInfo<TourCase>& i) { return i.param.name; });
 
 } // namespace

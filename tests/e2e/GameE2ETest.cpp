@@ -39,6 +39,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(s_x->Running()) << "Xvfb did not start";
         std::filesystem::create_directories(dir / "config");
+        // It is the game's runtime folder too, which Qt wants private.
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     }
 
     void WriteSettings(int w, int h) {
@@ -54,6 +56,11 @@ protected:
             std::vector<std::string>{VT_GAME}, dir.Path(),
             std::map<std::string, std::string>{{"DISPLAY", s_x->Display()},
                                                {"QT_QPA_PLATFORM", "xcb"},
+                                               // In the C locale Qt writes the old
+                                               // WM_NAME as raw UTF-8 marked Latin-1,
+                                               // and xdotool matches names there. A
+                                               // desktop session has a UTF-8 locale.
+                                               {"LC_ALL", "C.UTF-8"},
                                                {"QT_SCALE_FACTOR", sf.str()},
                                                {"XDG_CONFIG_HOME", (dir / "config").string()},
                                                {"XDG_RUNTIME_DIR", dir.Path().string()}},

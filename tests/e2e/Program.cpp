@@ -62,7 +62,10 @@ int Program::Wait(double seconds) {
 
 std::string Shell(const std::string& command, int* code) {
     std::string out;
-    FILE* p = popen(command.c_str(), "r");
+    // xdotool matches window names as regular expressions in the locale's
+    // encoding: with none set (a fresh system) Cyrillic names never match.
+    const std::string inUtf8 = "LC_ALL=C.UTF-8; export LC_ALL; " + command;
+    FILE* p = popen(inUtf8.c_str(), "r");
     if (!p) {
         if (code)
             *code = -1;

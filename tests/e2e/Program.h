@@ -24,5 +24,6 @@ private:
     int m_status = -1;
 };
 
-// Runs a shell command; its standard output, and its exit code in *code.
+// Runs a shell command in a UTF-8 locale; its standard output, and its exit
+// code in *code.
 std::string Shell(const std::string& command, int* code = nullptr);

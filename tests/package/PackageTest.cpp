@@ -84,9 +84,12 @@ TEST_F(DebianPackage, InstalledProgramStartsAndQuits) {
     XServer x;
     ASSERT_TRUE(x.Running());
     std::filesystem::create_directories(root / "home");
+    std::filesystem::permissions(root / "home",
+                                 std::filesystem::perms::owner_all); // runtime folder
     Program game({(root / "usr" / "bin" / "vorlen-tisk").string()}, root / "home",
                  {{"DISPLAY", x.Display()},
                   {"QT_QPA_PLATFORM", "xcb"},
+                  {"LC_ALL", "C.UTF-8"}, // as a desktop session has; see GameE2E
                   {"XDG_CONFIG_HOME", (root / "home").string()},
                   {"XDG_RUNTIME_DIR", (root / "home").string()}},
                  root / "game.log");

@@ -86,42 +86,76 @@ TEST_F(frmScoresTest, QualifyingGameOpensTheRowForAName) {
     EXPECT_EQ(s->cmdOK->text(), "Сохранить");
     EXPECT_EQ(FileName(0), Padded("Аноним")); // stored before any name is typed
     EXPECT_FALSE(w.isEnabled());
+}
 
+// Enter and Esc press the one button, which stores the name and leaves the
+// window open; closing it by the window manager stores the name too.
+enum class Commit { Enter, Esc, CloseWindow };
+
+struct CommitCase {
+    const char* name;
+    Commit how;
+};
+
+class CommitTest : public frmScoresTest, public testing::WithParamInterface<CommitCase> {};
+
+TEST_P(CommitTest, StoresTheTypedName) {
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    QLineEdit* box = s->txtName[0];
     QApplication::setActiveWindow(s);
     box->setFocus();
     TypeText(box, "Пётр");
-    QTest::keyClick(box, Qt::Key_Return);
+    switch (GetParam().how) {
+    case Commit::Enter:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+    case Commit::Esc:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case Commit::CloseWindow:
+        s->close();
+        QCoreApplication::processEvents();
+        break;
+    }
     EXPECT_EQ(FileName(0), Padded("Пётр"));
-    EXPECT_EQ(s->cmdOK->text(), "OK");
-    EXPECT_FALSE(box->isEnabled());
-    EXPECT_EQ(s->EditIndex, -1);
-    EXPECT_FALSE(w.isEnabled());
-
-    Close(s);
+    if (GetParam().how != Commit::CloseWindow) {
+        EXPECT_EQ(w.ScoresWindow(), s);
+        EXPECT_EQ(s->cmdOK->text(), "OK");
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(s->EditIndex, -1);
+        EXPECT_FALSE(w.isEnabled());
+        Close(s); // the second press closes it
+    }
     EXPECT_EQ(w.ScoresWindow(), nullptr);
     EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(FileName(0), Padded("Пётр"));
 }
 
-TEST_F(frmScoresTest, EscStoresTheNameToo) {
-    frmScores* s = QualifyingGame();
-    ASSERT_NE(s, nullptr);
-    s->txtName[0]->setText("Эсц");
-    QTest::keyClick(s, Qt::Key_Escape);
-    EXPECT_EQ(FileName(0), Padded("Эсц"));
-    EXPECT_EQ(s->cmdOK->text(), "OK");
-    QTest::keyClick(s, Qt::Key_Escape);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w.ScoresWindow(), nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(Ways, CommitTest,
+                         testing::Values(CommitCase{"Enter", Commit::Enter},
+                                         CommitCase{"Esc", Commit::Esc},
+                                         CommitCase{"CloseWindow", Commit::CloseWindow}),
+                         [](const testing::TestParamInfo<CommitCase>& i) { return i.param.name; });
 
-TEST_F(frmScoresTest, ClosingByTheWindowManagerStoresTheName) {
-    frmScores* s = QualifyingGame();
-    ASSERT_NE(s, nullptr);
-    s->txtName[0]->setText("Окно");
-    s->close();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(FileName(0), Padded("Окно"));
-    EXPECT_TRUE(w.isEnabled());
+// Two games from one folder: A waits for a name while B stores and names
+// its own; A's name must not write back the table A saw.
+TEST_F(frmScoresTest, TwoGamesNamingInTurnKeepBothScores) {
+    frmScores* a = frmScores::AddScore(w, 11);
+    ASSERT_NE(a, nullptr);
+    frmMain other(dir / "hs.dat");
+    frmScores* b = frmScores::AddScore(other, 11);
+    ASSERT_NE(b, nullptr);
+    b->txtName[std::size_t(b->EditIndex)]->setText("Bbb");
+    b->cmdOK_Click();
+    a->txtName[std::size_t(a->EditIndex)]->setText("Aaa");
+    a->cmdOK_Click();
+    EXPECT_EQ(FileName(0), Padded("Bbb"));
+    EXPECT_EQ(FileName(1), Padded("Aaa"));
+    EXPECT_EQ(a->txtName[0]->text(), "Bbb"); // A shows the file as it is now
+    EXPECT_EQ(a->txtName[1]->text(), "Aaa");
+    Close(a);
+    Close(b);
 }
 
 TEST_F(frmScoresTest, SpacesAreWrittenAndDroppedOnTheNextLoad) {
