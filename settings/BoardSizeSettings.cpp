@@ -14,11 +14,34 @@ int ReadKey(QSettings& store, const char* key) {
         return DefaultSize;
     return ParseSize(v.toString());
 }
+
+QString& FileStore() {
+    static QString path;
+    return path;
+}
 } // namespace
 
+void UseFileStore(const QString& iniPath) {
+    FileStore() = iniPath;
+}
+
 std::unique_ptr<QSettings> OpenUserStore() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Qvr"));
+    std::unique_ptr<QSettings> store;
+    if (!FileStore().isEmpty()) {
+        store = std::make_unique<QSettings>(FileStore(), QSettings::IniFormat);
+    } else {
+#ifdef Q_OS_WIN
+        // Named by its path: the organisation-only form would put the
+        // values under Software\Qvr\OrganizationDefaults.
+        store = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Qvr"),
+                                            QSettings::NativeFormat);
+#else
+        store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                            QStringLiteral("Qvr"));
+#endif
+    }
+    store->setFallbacksEnabled(false); // never the machine-wide settings
+    return store;
 }
 
 int ParseSize(const QString& text) {

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <fstream>
@@ -35,12 +36,26 @@ TEST_F(BoardSizeSettingsTest, WrittenSizeIsReadByTheNextRun) {
 }
 
 TEST_F(BoardSizeSettingsTest, UserStoreIsQvrOptions) {
-    // The test main points the user scope at a temporary folder.
+    // The test main puts a file in the place of the user's store.
     ASSERT_TRUE(BoardSizeSettings::WriteBoardSize(16, 3));
     auto store = BoardSizeSettings::OpenUserStore();
-    EXPECT_TRUE(store->fileName().endsWith("Qvr.conf")) << store->fileName().toStdString();
     EXPECT_EQ(store->value("Options/FieldWidth").toString(), "16");
+    EXPECT_EQ(store->value("Options/FieldHeight").toString(), "3");
     EXPECT_EQ(BoardSizeSettings::ReadBoardSize(), (BoardSize{16, 3}));
+}
+
+// Where the program keeps the size; only named here, never read or written.
+TEST_F(BoardSizeSettingsTest, NativeStoreIsTheDocumentedPlace) {
+    const QString testFile = BoardSizeSettings::OpenUserStore()->fileName();
+    BoardSizeSettings::UseFileStore({});
+    const QString native = BoardSizeSettings::OpenUserStore()->fileName();
+    BoardSizeSettings::UseFileStore(testFile);
+#ifdef Q_OS_WIN
+    EXPECT_EQ(native, "\\HKEY_CURRENT_USER\\Software\\Qvr");
+#else
+    EXPECT_EQ(native, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                          "/Qvr.conf");
+#endif
 }
 
 struct StoredCase {

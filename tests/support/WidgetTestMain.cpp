@@ -1,11 +1,11 @@
 // main() of the widget tests: a QApplication on the offscreen platform
 // (unless another is asked for), with the settings store and the working
 // folder in a temporary place, so that no test touches the user's own.
+#include "BoardSizeSettings.h"
 #include "Looks.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QDir(home.path()).filePath("settings"));
+    // Every platform's store, the Windows registry too, is replaced by a
+    // file here.
+    BoardSizeSettings::UseFileStore(QDir(home.path()).filePath("settings/Qvr.conf"));
     QDir::setCurrent(home.path());
     Looks::InstallFontFallback();
     Looks::InstallQtTranslation();

@@ -215,14 +215,11 @@ INSTANTIATE_TEST_SUITE_P(Focus, EnterTest,
                          [](const testing::TestParamInfo<EnterCase>& i) { return i.param.name; });
 
 TEST_F(frmOptionsTest, AcceptingTheOpeningSizesStillStoresAndStartsAGame) {
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Qvr").clear();
+    BoardSizeSettings::OpenUserStore()->clear();
     frmOptions dialog(*main);
     ShowAndWait(dialog);
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
-    EXPECT_EQ(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Qvr")
-                  .value("Options/FieldWidth")
-                  .toString(),
-              "8");
+    EXPECT_EQ(BoardSizeSettings::OpenUserStore()->value("Options/FieldWidth").toString(), "8");
     EXPECT_FALSE(main->picScr->ShowsStartup());
     EXPECT_TRUE(main->picScr->isEnabled());
 }
@@ -281,16 +278,17 @@ TEST_F(frmOptionsTest, CtrlOOpensTheDialogModally) {
 }
 
 TEST_F(frmOptionsTest, FailedSettingsWriteIsShownAndTheSizeStillApplies) {
-    const QString usual = QFileInfo(BoardSizeSettings::OpenUserStore()->fileName()).path();
+    const QString usual = BoardSizeSettings::OpenUserStore()->fileName();
     TempDir broken;
     { std::ofstream(broken / "file") << "x"; }
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString((broken / "file").string()));
+    // A store whose folder is a file cannot be written.
+    BoardSizeSettings::UseFileStore(
+        QString::fromStdString((broken / "file" / "Qvr.conf").string()));
     frmOptions dialog(*main);
     dialog.txtFieldWidth->setText("5");
     dialog.txtFieldHeight->setText("7");
     dialog.cmdOK_Click();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usual);
+    BoardSizeSettings::UseFileStore(usual);
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(boxes.seen[0].text.startsWith("Не удалось сохранить размер поля"));
