@@ -2,14 +2,17 @@
 // desktops and installers want: render-assets OUTDIR
 //   OUTDIR/*.png                  every picture at 100 % and 200 %
 //   OUTDIR/icon-N.png             the icon, N x N, N = 16 ... 256
-//   OUTDIR/icon.svg, icon.ico     the icon as a vector, and for Windows
+//   OUTDIR/icon.ico               the icon for Windows
+//   OUTDIR/icon.svg               the icon as a vector, for Linux desktops
 #include "Artwork.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
+#ifdef VT_SVG_ICON
 #include <QSvgGenerator>
+#endif
 
 #include <cstdio>
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         save(Artwork::AppIcon(size), QStringLiteral("icon-%1.png").arg(size));
 
+#ifdef VT_SVG_ICON
     QSvgGenerator svg;
     svg.setFileName(out.filePath(QStringLiteral("icon.svg")));
     svg.setSize(QSize(32, 32));
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
         Artwork::PaintAppIcon(p);
         ok = p.end() && ok;
     }
+#endif
 
     QImageWriter ico(out.filePath(QStringLiteral("icon.ico")), "ico");
     ok = ico.write(Artwork::AppIcon(256).scaled(256, 256)) && ok;

@@ -14,7 +14,7 @@ set(CMAKE_RC_COMPILER ${triple}-windres)
 # Libraries and packages come from the target's sysroot and from the
 # folders in CMAKE_PREFIX_PATH (the cross-built Qt and GoogleTest); tools
 # run on the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH /usr/${triple} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
