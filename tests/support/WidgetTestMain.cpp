@@ -1,6 +1,12 @@
 // main() of the widget tests: a QApplication on the offscreen platform
 // (unless another is asked for), with the settings store and the working
 // folder in a temporary place, so that no test touches the user's own.
+//
+// The platform and the scale come as options of the test program,
+//   --platform=NAME   Qt's platform plugin (offscreen unless given)
+//   --scale=FACTOR    the screen's scale, as QT_SCALE_FACTOR
+// rather than through Qt's variables, because Wine hands no QT_* variable
+// on to a Windows program.
 #include "BoardSizeSettings.h"
 #include "Looks.h"
 
@@ -11,10 +17,37 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+namespace {
+// Takes --name=VALUE out of the arguments into the variable.
+void OptionToVariable(int& argc, char** argv, const char* option, const char* variable) {
+    const std::size_t n = std::strlen(option);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, n) == 0) {
+            qputenv(variable, argv[i] + n);
+            for (int j = i; j < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
+}
+} // namespace
+
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    OptionToVariable(argc, argv, "--platform=", "QT_QPA_PLATFORM");
+    OptionToVariable(argc, argv, "--scale=", "QT_SCALE_FACTOR");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // Offscreen, Qt reads font files from a folder rather than asking the
+    // system: the system's own fonts folder.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR",
+                QDir(qEnvironmentVariable("WINDIR")).filePath("Fonts").toLocal8Bit());
+#endif
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());

@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FileCase>& i) { return i.param.name; });
 
 TEST(ScoreFileFault, WorkingFolderRemovedWhileRunning) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows keeps a program's working folder from being removed";
+#endif
     const QString home = QDir::currentPath();
     TempDir dir;
     std::filesystem::create_directory(dir / "play");

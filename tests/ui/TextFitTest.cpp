@@ -11,6 +11,7 @@
 #include "frmScores.h"
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,9 @@ namespace {
 // A label fits its text when the text's advance is within its contents.
 void ExpectFits(const QLabel* l) {
     EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
-        << "label " << l->text().toStdString() << " is " << l->width() << " px wide";
+        << "label " << l->text().toStdString() << " is " << l->width() << " px wide, font "
+        << QFontInfo(l->font()).family().toStdString() << " " << QFontInfo(l->font()).pixelSize()
+        << " px";
 }
 
 // A text box fits its text when showing either end needs no scrolling:
