@@ -1,5 +1,10 @@
 // The real program in a real X server, driven as a player would with
 // xdotool; screenshots are compared with the artwork pixel for pixel.
+//
+// With VT_E2E_WINDOWS_GAME naming vorlen-tisk.exe, the same tests drive the
+// Windows build under Wine instead (scripts/test-windows.sh): the program
+// runs through cmake/wine-run.sh in the Wine prefix the environment names,
+// and its settings are in that prefix's registry.
 #include "Artwork.h"
 #include "Board.h"
 #include "Cp1251.h"
@@ -43,17 +48,64 @@ protected:
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
     }
 
+    static std::string WindowsGame() {
+        return qEnvironmentVariable("VT_E2E_WINDOWS_GAME").toStdString();
+    }
+    static bool UnderWine() { return !WindowsGame().empty(); }
+    static std::string Wine(const std::string& args) {
+        return Shell(VT_WINE_RUN " " + args + " 2>/dev/null");
+    }
+
     void WriteSettings(int w, int h) {
+        if (UnderWine()) {
+            SetRegistrySize(std::to_string(w), std::to_string(h));
+            return;
+        }
         std::ofstream(dir / "config" / "Qvr.conf")
             << "[Options]\nFieldWidth=" << w << "\nFieldHeight=" << h << "\n";
+    }
+    static void SetRegistrySize(const std::string& w, const std::string& h) {
+        Wine("reg add 'HKCU\\Software\\Qvr\\Options' /v FieldWidth /t REG_SZ /d '" + w + "' /f");
+        Wine("reg add 'HKCU\\Software\\Qvr\\Options' /v FieldHeight /t REG_SZ /d '" + h + "' /f");
+    }
+    // What the game stored: Qvr.conf here, the registry key under Wine.
+    std::string StoredSettings() const {
+        if (UnderWine())
+            return Wine("reg query 'HKCU\\Software\\Qvr\\Options'");
+        try {
+            return ReadBytes(dir / "config" / "Qvr.conf");
+        } catch (...) {
+            return {};
+        }
+    }
+    // One stored value as text; under Wine only a REG_SZ value counts.
+    std::string StoredValue(const std::string& key) const {
+        std::istringstream in(StoredSettings());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::istringstream words(line);
+            std::string name, type, value;
+            if (UnderWine()) {
+                if (words >> name >> type >> value && name == key && type == "REG_SZ")
+                    return value;
+            } else if (line.rfind(key + "=", 0) == 0) {
+                return line.substr(key.size() + 1);
+            }
+        }
+        return {};
     }
 
     void Start(double scale = 1) {
         m_scale = scale;
         std::ostringstream sf;
         sf << scale;
+        const std::vector<std::string> command =
+            UnderWine() ? std::vector<std::string>{VT_WINE_RUN, WindowsGame()}
+                        : std::vector<std::string>{VT_GAME};
         game = std::make_unique<Program>(
-            std::vector<std::string>{VT_GAME}, dir.Path(),
+            command, dir.Path(),
             std::map<std::string, std::string>{{"DISPLAY", s_x->Display()},
                                                {"QT_QPA_PLATFORM", "xcb"},
                                                // In the C locale Qt writes the old
@@ -203,6 +255,8 @@ XServer* GameE2E::s_x = nullptr;
 class ScaledGameE2E : public GameE2E, public testing::WithParamInterface<double> {};
 
 TEST_P(ScaledGameE2E, PlacesTheKnightAndShowsHintsAndVisitedCells) {
+    if (UnderWine() && GetParam() != 1.0)
+        GTEST_SKIP() << "Wine hands no QT_SCALE_FACTOR to a Windows program";
     WriteSettings(8, 8);
     Start(GetParam());
     Focus(main);
@@ -280,14 +334,6 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     EXPECT_TRUE(WindowGone(scores));
 }
 
-std::string SettingsText(const TempDir& dir) {
-    try {
-        return ReadBytes(dir / "config" / "Qvr.conf");
-    } catch (...) {
-        return {};
-    }
-}
-
 // Real X11 keys: Delete arrives with the text U+007F, which the width box's
 // digit filter once swallowed, so the opening "8" could not be erased.
 TEST_F(GameE2E, OptionsDialogTakesRealKeys) {
@@ -301,8 +347,10 @@ TEST_F(GameE2E, OptionsDialogTakesRealKeys) {
     // Backspace and a letter are dropped; Home and Delete erase the "8".
     Xdo("key --delay 50 BackSpace a Home Delete 1 2 Tab 5 Return");
     ASSERT_TRUE(WindowGone(options)) << "the dialog stayed open: an error box?";
-    EXPECT_NE(SettingsText(dir).find("FieldWidth=12"), std::string::npos) << SettingsText(dir);
-    EXPECT_NE(SettingsText(dir).find("FieldHeight=5"), std::string::npos) << SettingsText(dir);
+    EXPECT_EQ(StoredValue("FieldWidth"), "12") << StoredSettings();
+    EXPECT_EQ(StoredValue("FieldHeight"), "5") << StoredSettings();
+    if (UnderWine()) // the documented key, not Qt's OrganizationDefaults
+        EXPECT_EQ(Wine("reg query 'HKCU\\Software\\Qvr\\OrganizationDefaults'"), "");
     const QPoint origin = BoardOrigin(12, 5);
     EXPECT_TRUE(Eventually([&](const QImage& s) {
         return CellShows(s, origin, 0, 0, 0) && CellShows(s, origin, 11, 4, 1);
@@ -316,7 +364,23 @@ TEST_F(GameE2E, OptionsDialogTakesRealKeys) {
     Focus(again);
     Xdo("key --delay 50 ctrl+a 4 shift+Tab Return");
     ASSERT_TRUE(WindowGone(again));
-    EXPECT_NE(SettingsText(dir).find("FieldWidth=12"), std::string::npos) << SettingsText(dir);
+    EXPECT_EQ(StoredValue("FieldWidth"), "12") << StoredSettings();
+}
+
+// A size put in the store by hand that would break the board is read as 8.
+TEST_F(GameE2E, HostileStoredSizeReadsAsEight) {
+    if (UnderWine())
+        SetRegistrySize("-5", "99999999999");
+    else
+        std::ofstream(dir / "config" / "Qvr.conf")
+            << "[Options]\nFieldWidth=-5\nFieldHeight=99999999999\n";
+    Start();
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(8, 8);
+    EXPECT_TRUE(Eventually([&](const QImage& s) {
+        return CellShows(s, origin, 0, 0, 0) && CellShows(s, origin, 7, 7, 0);
+    })) << "no 8 x 8 board";
 }
 
 TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
