@@ -37,6 +37,7 @@ class GameE2E : public testing::Test {
 protected:
     static void SetUpTestSuite() { s_x = new XServer(); }
     static void TearDownTestSuite() {
+        EndWine();
         delete s_x;
         s_x = nullptr;
     }
@@ -52,8 +53,17 @@ protected:
         return qEnvironmentVariable("VT_E2E_WINDOWS_GAME").toStdString();
     }
     static bool UnderWine() { return !WindowsGame().empty(); }
+    // A Windows command in the game's Wine prefix, on the tests' X server:
+    // the first Wine program of a session starts the prefix's desktop there.
     static std::string Wine(const std::string& args) {
-        return Shell(VT_WINE_RUN " " + args + " 2>/dev/null");
+        return Shell("DISPLAY=" + s_x->Display() + " " VT_WINE_RUN " " + args + " 2>/dev/null");
+    }
+    // Waits until every program of the Wine prefix has ended, so that the
+    // next test, or the end of the X server, finds none left.
+    static void EndWine() {
+        if (UnderWine())
+            Shell("WINEPREFIX=\"$VT_WINEPREFIX\" wineserver -k; WINEPREFIX=\"$VT_WINEPREFIX\" "
+                  "wineserver -w");
     }
 
     void WriteSettings(int w, int h) {
@@ -127,6 +137,7 @@ protected:
             Xdo("key ctrl+x");
             EXPECT_EQ(game->Wait(20), 0) << Log();
         }
+        EndWine();
         const std::string log = Log();
         EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
         EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
@@ -349,8 +360,10 @@ TEST_F(GameE2E, OptionsDialogTakesRealKeys) {
     ASSERT_TRUE(WindowGone(options)) << "the dialog stayed open: an error box?";
     EXPECT_EQ(StoredValue("FieldWidth"), "12") << StoredSettings();
     EXPECT_EQ(StoredValue("FieldHeight"), "5") << StoredSettings();
-    if (UnderWine()) // the documented key, not Qt's OrganizationDefaults
-        EXPECT_EQ(Wine("reg query 'HKCU\\Software\\Qvr\\OrganizationDefaults'"), "");
+    if (UnderWine()) { // the documented key, not Qt's OrganizationDefaults
+        EXPECT_EQ(Wine("reg query 'HKCU\\Software\\Qvr'").find("OrganizationDefaults"),
+                  std::string::npos);
+    }
     const QPoint origin = BoardOrigin(12, 5);
     EXPECT_TRUE(Eventually([&](const QImage& s) {
         return CellShows(s, origin, 0, 0, 0) && CellShows(s, origin, 11, 4, 1);
