@@ -2,6 +2,8 @@
 # Installs the Debian 12 packages that are missing for a purpose:
 #   game  - what building and running the game needs (scripts/run.sh)
 #   test  - that, and what building and running every test needs
+#   windows - that, and the MinGW-w64 cross compiler, Wine and NSIS for the
+#           Windows build (scripts/test-windows.sh)
 # apt-get runs through sudo when we are not root.
 set -euo pipefail
 
@@ -18,10 +20,16 @@ test_pkgs=(
   desktop-file-utils appstream dpkg-dev file
 )
 
+windows_pkgs=(
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 nsis icoutils ninja-build xz-utils
+)
+
 case "${1:-game}" in
   game) pkgs=("${game_pkgs[@]}") ;;
   test) pkgs=("${game_pkgs[@]}" "${test_pkgs[@]}") ;;
-  *) echo "usage: $0 [game|test]" >&2; exit 2 ;;
+  windows) pkgs=("${game_pkgs[@]}" "${test_pkgs[@]}" "${windows_pkgs[@]}") ;;
+  *) echo "usage: $0 [game|test|windows]" >&2; exit 2 ;;
 esac
 
 missing=()
