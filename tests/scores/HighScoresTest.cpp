@@ -324,13 +324,17 @@ TEST_F(HighScoresTest, FolderInPlaceOfTheFileFailsAndKeepsTheTable) {
     std::filesystem::remove(File());
     std::filesystem::create_directory(File());
 
+    // The folder is the reason on every system (Windows itself answers
+    // "access denied").
     const ScoreFileStatus read = table.LoadScores();
     EXPECT_EQ(read.kind, ScoreFileStatus::Kind::ReadFailed);
+    EXPECT_EQ(read.error, EISDIR);
     EXPECT_FALSE(read.reason.empty());
     EXPECT_EQ(ScoresInMemory(), (std::vector<int>{50, 40, 30, 20, 10}));
 
     const ScoreFileStatus write = table.SaveScores();
     EXPECT_EQ(write.kind, ScoreFileStatus::Kind::WriteFailed);
+    EXPECT_EQ(write.error, EISDIR);
     EXPECT_FALSE(write.reason.empty());
 
     ScoreFileStatus st;
@@ -339,6 +343,21 @@ TEST_F(HighScoresTest, FolderInPlaceOfTheFileFailsAndKeepsTheTable) {
     // Judged against the default table, whatever the table in memory holds.
     EXPECT_TRUE(table.IsHighScore(1));
     EXPECT_FALSE(table.IsHighScore(0));
+}
+
+// A folder whose name no 8-bit code page holds: on Windows the file is
+// opened by its wide-character name.
+TEST_F(HighScoresTest, FolderNamedInAnyScriptHoldsTheFile) {
+    const std::filesystem::path folder = dir.Path() / std::filesystem::path(u8"Рекорды 漢字 ψ");
+    std::filesystem::create_directory(folder);
+    HighScores t(folder / "hs.dat");
+    ScoreFileStatus st;
+    ASSERT_EQ(t.RecordScore(77, &st), 0) << st.reason;
+    ASSERT_EQ(t.StoreName(0, 77, "Юля", &st), 0) << st.reason;
+    EXPECT_EQ(ReadBytes(folder / "hs.dat").substr(0, 12), Record(cp1251::FromUtf8("Юля"), 77));
+    HighScores again(folder / "hs.dat");
+    ASSERT_TRUE(again.LoadScores().Ok());
+    EXPECT_EQ(again.Scores()[0].Name, "Юля");
 }
 
 TEST_F(HighScoresTest, MissingFolderFailsToCreateTheFile) {
