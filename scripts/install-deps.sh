@@ -14,7 +14,7 @@ game_pkgs=(
   fonts-dejavu-core xdg-utils
 )
 test_pkgs=(
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
   desktop-file-utils appstream dpkg-dev file

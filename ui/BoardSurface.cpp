@@ -2,12 +2,25 @@
 
 #include "Artwork.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Chess style, as the game's texts name cells: column letter, row number.
+QString CellName(QPoint c) {
+    return QStringLiteral("%1%2").arg(QChar(u'A' + c.x())).arg(c.y() + 1);
+}
+} // namespace
+
 BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Доска"));
     setFixedSize(Artwork::StartupSize + 2 * Border, Artwork::StartupSize + 2 * Border);
 }
@@ -21,13 +34,108 @@ void BoardSurface::SetBoard(int w, int h) {
     m_width = w;
     m_height = h;
     m_cells.assign(std::size_t(w) * std::size_t(h), -1);
+    m_cursor = QPoint((w - 1) / 2, (h - 1) / 2);
+    m_cursorShown = false;
     setFixedSize(w * 32 + 2 * Border, h * 32 + 2 * Border);
     update();
 }
 
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
+    ++m_paints;
     m_cells[Index(x, y)] = static_cast<signed char>(picture);
-    update(Border + 32 * x, Border + 32 * y, 32, 32);
+    update(CellRect(QPoint(x, y)));
+    if (picture / 2 == 2) // the piece: the cursor follows the knight
+        SetCursor(QPoint(x, y), m_cursorShown);
+    else if (m_cursorShown && m_cursor == QPoint(x, y))
+        UpdateDescription();
+}
+
+QRect BoardSurface::CellRect(QPoint cell) const {
+    return QRect(Border + 32 * cell.x(), Border + 32 * cell.y(), 32, 32);
+}
+
+void BoardSurface::SetCursor(QPoint cell, bool shown) {
+    if (m_cursorShown)
+        update(CellRect(m_cursor));
+    m_cursor = cell;
+    m_cursorShown = shown;
+    if (m_cursorShown)
+        update(CellRect(m_cursor));
+    UpdateDescription();
+}
+
+void BoardSurface::SetGameDescription(const QString& text) {
+    m_gameDescription = text;
+    UpdateDescription();
+}
+
+void BoardSurface::UpdateDescription() {
+    QString text = m_gameDescription;
+    if (m_cursorShown && !m_startup) {
+        static const QString Holds[] = {QStringLiteral("свободна"), QStringLiteral("пройдена"),
+                                        QStringLiteral("конь"), QStringLiteral("возможный ход")};
+        const int k = PictureAt(m_cursor.x(), m_cursor.y());
+        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) +
+                QStringLiteral("курсор на клетке %1: %2")
+                    .arg(CellName(m_cursor), k < 0 ? Holds[0] : Holds[k / 2]);
+    }
+    if (text != accessibleDescription())
+        setAccessibleDescription(text); // tells screen readers of the change
+}
+
+void BoardSurface::keyPressEvent(QKeyEvent* event) {
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_startup || event->modifiers() & ~Qt::KeypadModifier)
+            break;
+        if (!m_cursorShown) // the first key shows where the cursor is
+            SetCursor(m_cursor, true);
+        else
+            Release(1, 32.0 * m_cursor.x() + 16, 32.0 * m_cursor.y() + 16);
+        event->accept();
+        return;
+    default:
+        break;
+    }
+    if (step.isNull() || m_startup || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const QPoint to = m_cursorShown ? m_cursor + step : m_cursor;
+    SetCursor(QPoint(std::clamp(to.x(), 0, m_width - 1), std::clamp(to.y(), 0, m_height - 1)),
+              true);
+    event->accept();
+}
+
+void BoardSurface::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && m_cursorShown)
+        SetCursor(m_cursor, false); // the game is over
+    QWidget::changeEvent(event);
+}
+
+void BoardSurface::Release(int button, double x, double y) {
+    const unsigned before = m_paints;
+    emit MouseUp(button, x, y);
+    if (button == 1 && m_paints == before && !m_startup) {
+        // Refused: a screen reader says so.
+        QAccessibleEvent refused(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&refused);
+    }
 }
 
 int BoardSurface::PictureAt(int x, int y) const {
@@ -90,6 +198,32 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
                 p.drawImage(at, Picture(k));
         }
     }
+    if (m_cursorShown && event->rect().intersects(CellRect(m_cursor)))
+        PaintCursor(p);
+}
+
+void BoardSurface::PaintCursor(QPainter& p) {
+    // A yellow frame edged in black, which shows on every cell picture; in
+    // whole device pixels, so that it is sharp at any scale.
+    const qreal dpr = devicePixelRatioF();
+    const int t = std::max(1, int(std::lround(dpr))); // one logical pixel
+    const QRect c = CellRect(m_cursor);
+    const QRect d(int(std::lround(c.x() * dpr)), int(std::lround(c.y() * dpr)),
+                  int(std::lround(32 * dpr)), int(std::lround(32 * dpr)));
+    p.save();
+    p.resetTransform();
+    p.scale(1 / dpr, 1 / dpr);
+    p.setClipping(false);
+    const auto ring = [&](const QRect& r, int width, QColor colour) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+        p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+        p.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+        p.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
+    };
+    ring(d, t, Qt::black);
+    ring(d.adjusted(t, t, -t, -t), 2 * t, QColor(255, 230, 0));
+    ring(d.adjusted(3 * t, 3 * t, -3 * t, -3 * t), t, Qt::black);
+    p.restore();
 }
 
 void BoardSurface::mouseReleaseEvent(QMouseEvent* event) {
@@ -108,5 +242,5 @@ void BoardSurface::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPointF at = event->position() - QPointF(Border, Border);
-    emit MouseUp(button, at.x(), at.y());
+    Release(button, at.x(), at.y());
 }

@@ -12,6 +12,13 @@
 // 32 x 32-pixel cells. It keeps the picture of every cell and repaints only
 // the cells that change. Until the first board is set it shows the
 // start-up picture.
+//
+// While enabled it also takes the keyboard: the arrow keys move a cursor
+// one cell (it stops at the edges), and Space or Enter on the cursor's cell
+// is a left-button release over that cell's centre. The cursor is hidden
+// until the first cursor key of a board, starts on the centre cell, follows
+// the knight (the cell painted with the piece), and goes when the surface
+// is disabled. Its cell and what it holds are in the accessible description.
 class BoardSurface : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +37,11 @@ public:
     // Where the drawing area starts inside the widget.
     QRect DrawingArea() const;
 
+    bool CursorShown() const { return m_cursorShown; }
+    QPoint Cursor() const { return m_cursor; } // 0 <= x < w; 0 <= y < h
+    // What a screen reader says of the game, before the cursor's part.
+    void SetGameDescription(const QString& text);
+
 signals:
     // A mouse button was released: button 1 left, 2 right, 4 middle; x, y
     // in pixels from the drawing area's top-left corner.
@@ -38,14 +50,26 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Emits MouseUp and tells a screen reader when nothing came of it.
+    void Release(int button, double x, double y);
+    void SetCursor(QPoint cell, bool shown);
+    QRect CellRect(QPoint cell) const;
+    void PaintCursor(QPainter& p);
+    void UpdateDescription();
     const QImage& Picture(int picture);
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
     }
 
     bool m_startup = true;
+    QPoint m_cursor;
+    bool m_cursorShown = false;
+    unsigned m_paints = 0; // PaintCell calls, to tell a refused release
+    QString m_gameDescription;
     int m_width = 0;
     int m_height = 0;
     std::vector<signed char> m_cells; // x + y * w

@@ -198,6 +198,8 @@ void frmMain::PaintCell(int x, int y, CellPicture picture) {
 
 void frmMain::SetSurfaceEnabled(bool on) {
     picScr->setEnabled(on);
+    if (on) // a new game: the keys work at once
+        picScr->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::SetTickRunning(bool on) {
@@ -219,11 +221,11 @@ void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
     // For screen readers: where the knight stands now.
     const Board& b = m_controller.GetBoard();
-    picScr->setAccessibleDescription(b.CurX < 0 ? QStringLiteral("Ходов: 0")
-                                                : QStringLiteral("Ходов: %1, конь на клетке %2%3")
-                                                      .arg(n)
-                                                      .arg(QChar(u'A' + b.CurX))
-                                                      .arg(b.CurY + 1));
+    picScr->SetGameDescription(b.CurX < 0 ? QStringLiteral("Ходов: 0")
+                                          : QStringLiteral("Ходов: %1, конь на клетке %2%3")
+                                                .arg(n)
+                                                .arg(QChar(u'A' + b.CurX))
+                                                .arg(b.CurY + 1));
 }
 
 void frmMain::ShowInfo(const std::string& text) {
