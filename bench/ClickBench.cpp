@@ -1,5 +1,6 @@
 // Click to painted on a 16 x 16 board, offscreen: the mouse release, the
-// controller, drawing the changed cells and painting the dirty region.
+// controller, drawing the changed cells and painting the dirty region; and
+// the same for an arrow key moving the keyboard cursor.
 #include "BoardSurface.h"
 #include "KnightTour.h"
 #include "TempDir.h"
@@ -63,5 +64,25 @@ void BM_ClickToPainted16x16(benchmark::State& state) {
         benchmark::Counter(double(painted.pixels) / (32.0 * 32.0) / double(std::max(clicks, 1LL)));
 }
 BENCHMARK(BM_ClickToPainted16x16);
+
+// An arrow key to the cursor painted in its new cell, on 16 x 16.
+void BM_KeyToPaintedCursor16x16(benchmark::State& state) {
+    TempDir dir;
+    frmMain w(dir / "hs.dat");
+    w.SetFieldWidth(16);
+    w.SetFieldHeight(16);
+    w.show();
+    w.mnuGameNew_Click();
+    QCoreApplication::processEvents();
+    QTest::keyClick(w.picScr, Qt::Key_Right); // shows the cursor
+    QCoreApplication::processEvents();
+    bool right = true;
+    for (auto _ : state) {
+        QTest::keyClick(w.picScr, right ? Qt::Key_Right : Qt::Key_Left);
+        QCoreApplication::sendPostedEvents(); // paint the two cells now
+        right = !right;
+    }
+}
+BENCHMARK(BM_KeyToPaintedCursor16x16);
 
 } // namespace

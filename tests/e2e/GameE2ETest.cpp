@@ -396,6 +396,54 @@ TEST_F(GameE2E, HostileStoredSizeReadsAsEight) {
     })) << "no 8 x 8 board";
 }
 
+// A whole game with the keys alone: the same end, and the same bytes in
+// hs.dat, as with the mouse.
+TEST_F(GameE2E, GamePlayedWithKeysOnly) {
+    WriteSettings(3, 3);
+    Start();
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(3, 3);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    // Stuck on (2, 1) after eight placements: 89 % of the board.
+    QPoint cursor(1, 1); // the centre; the first key only shows it
+    std::string keys = "Up";
+    for (QPoint to : {QPoint(0, 0), QPoint(1, 2), QPoint(2, 0), QPoint(0, 1), QPoint(2, 2),
+                      QPoint(1, 0), QPoint(0, 2), QPoint(2, 1)}) {
+        for (; cursor.x() < to.x(); cursor.rx()++)
+            keys += " Right";
+        for (; cursor.x() > to.x(); cursor.rx()--)
+            keys += " Left";
+        for (; cursor.y() < to.y(); cursor.ry()++)
+            keys += " Down";
+        for (; cursor.y() > to.y(); cursor.ry()--)
+            keys += " Up";
+        keys += cursor.x() == 2 ? " Return" : " space";
+    }
+    Xdo("key --delay 40 " + keys);
+
+    const std::string box = WaitWindow("Vorlen Tisk");
+    ASSERT_FALSE(box.empty()) << "no message box";
+    Focus(box);
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone(box));
+    const std::string scores = WaitWindow("Чемпионы");
+    ASSERT_FALSE(scores.empty()) << "no scores window";
+    Focus(scores);
+    Xdo("type --delay 30 'Klava'");
+    Xdo("key Return");
+    std::this_thread::sleep_for(300ms);
+    HighScores::Table table = HighScores::DefaultTable();
+    for (int i = 4; i > 0; --i)
+        table[std::size_t(i)] = table[std::size_t(i - 1)];
+    table[0] = {"Klava", 89};
+    const auto bytes = HighScores::Encode(table);
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"),
+              std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    Xdo("key Return");
+    EXPECT_TRUE(WindowGone(scores));
+}
+
 TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     Start();
     Focus(main);
