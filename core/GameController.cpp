@@ -12,6 +12,9 @@ const char* const GameController::StuckQualifiesText =
 const char* const GameController::StuckTooLowText =
     "Некуда больше ходить :(\r\nДа и на раздачу слонов опоздали...";
 const char* const GameController::TourQualifiesText = "Вы сделали это!";
+const char* const GameController::StuckText = "Некуда больше ходить :(";
+const char* const GameController::TourText = "Вы сделали это!";
+const char* const GameController::HintLine = "(с подсказкой)";
 const char* const GameController::TourTooSlowText =
     "Вы сделали это!\r\n\r\n     ...но слишком медленно...";
 
@@ -34,6 +37,7 @@ void GameController::NewGame() {
     m_view.ShowSeconds(0);
     m_steps = 0;
     m_view.ShowSteps(0);
+    m_hintAsked = false;
 }
 
 void GameController::PaintHints(CellKind kind) {
@@ -97,6 +101,11 @@ void GameController::EndGame() {
     const bool stuck = double(m_steps) < double(w) * double(h);
     const std::int16_t score = Score(m_steps, m_seconds, w, h);
 
+    if (m_hintAsked) {
+        // Helped: no score to judge, the file is not even read.
+        m_view.ShowInfo(std::string(stuck ? StuckText : TourText) + "\r\n" + HintLine);
+        return;
+    }
     if (m_scores.IsHighScore(score)) {
         m_view.ShowInfo(stuck ? StuckQualifiesText : TourQualifiesText);
         m_view.SetMainWindowEnabled(false);

@@ -17,6 +17,10 @@ public:
     static const char* const StuckTooLowText;
     static const char* const TourQualifiesText;
     static const char* const TourTooSlowText;
+    // The end of a game in which a hint was asked: its case, then this line.
+    static const char* const StuckText;
+    static const char* const TourText;
+    static const char* const HintLine;
 
     static constexpr int CellPixels = 32;
     static constexpr int CounterMax = 999;
@@ -37,6 +41,9 @@ public:
     void SurfaceMouseUp(int button, double X, double Y);
     // The one-second tick.
     void Tick();
+    // The player asked for a hint in this game: its score enters no table.
+    void HintAsked() { m_hintAsked = GameSetUp(); }
+    bool HintWasAsked() const { return m_hintAsked; }
 
     int Steps() const { return m_steps; }
     int Seconds() const { return m_seconds; }
@@ -56,4 +63,5 @@ private:
     Board m_board;
     int m_steps = 0;
     int m_seconds = 0;
+    bool m_hintAsked = false;
 };

@@ -237,8 +237,8 @@ bool IsTour(int w, int h, const std::vector<bool>& visited, int kx, int ky,
 
 } // namespace
 
-TourSolver::Result TourSolver::Solve(int w, int h, const std::vector<bool>& visited, int kx,
-                                     int ky, const Limits& limits) {
+TourSolver::Result TourSolver::Solve(int w, int h, const std::vector<bool>& visited, int kx, int ky,
+                                     const Limits& limits) {
     Result result;
     auto search = std::make_unique<Search>(w, h, visited);
     search->Place(kx >= 0 ? kx + ky * w : -1);

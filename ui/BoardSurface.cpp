@@ -36,6 +36,7 @@ void BoardSurface::SetBoard(int w, int h) {
     m_cells.assign(std::size_t(w) * std::size_t(h), -1);
     m_cursor = QPoint((w - 1) / 2, (h - 1) / 2);
     m_cursorShown = false;
+    m_hint = QPoint(-1, -1);
     setFixedSize(w * 32 + 2 * Border, h * 32 + 2 * Border);
     update();
 }
@@ -44,9 +45,10 @@ void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     ++m_paints;
     m_cells[Index(x, y)] = static_cast<signed char>(picture);
     update(CellRect(QPoint(x, y)));
-    if (picture / 2 == 2) // the piece: the cursor follows the knight
+    if (picture / 2 == 2) { // the piece: the cursor follows the knight
+        SetHintMark(QPoint(-1, -1));
         SetCursor(QPoint(x, y), m_cursorShown);
-    else if (m_cursorShown && m_cursor == QPoint(x, y))
+    } else if (m_cursorShown && m_cursor == QPoint(x, y))
         UpdateDescription();
 }
 
@@ -62,6 +64,14 @@ void BoardSurface::SetCursor(QPoint cell, bool shown) {
     if (m_cursorShown)
         update(CellRect(m_cursor));
     UpdateDescription();
+}
+
+void BoardSurface::SetHintMark(QPoint cell) {
+    if (m_hint.x() >= 0)
+        update(CellRect(m_hint));
+    m_hint = cell;
+    if (m_hint.x() >= 0)
+        update(CellRect(m_hint));
 }
 
 void BoardSurface::SetGameDescription(const QString& text) {
@@ -198,34 +208,47 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
                 p.drawImage(at, Picture(k));
         }
     }
+    if (m_hint.x() >= 0 && event->rect().intersects(CellRect(m_hint)))
+        PaintHintMark(p);
     if (m_cursorShown && event->rect().intersects(CellRect(m_cursor)))
         PaintCursor(p);
 }
 
 void BoardSurface::PaintCursor(QPainter& p) {
-    // A yellow frame edged in black, which shows on every cell picture; in
-    // whole device pixels, so that it is sharp at any scale.
+    // Yellow edged in black, which shows on every cell picture.
+    PaintRings(p, m_cursor, 0, {{1, Qt::black}, {2, QColor(255, 230, 0)}, {1, Qt::black}});
+}
+
+void BoardSurface::PaintHintMark(QPainter& p) {
+    // Inside where the cursor's frame goes, so that both show on one cell:
+    // white, then a deep blue no cell picture has.
+    PaintRings(p, m_hint, 4, {{1, Qt::white}, {3, QColor(0, 40, 200)}, {1, Qt::white}});
+}
+
+void BoardSurface::PaintRings(QPainter& p, QPoint cell, int inset,
+                              std::initializer_list<std::pair<int, QColor>> rings) {
+    // In whole device pixels, one logical pixel each, so that the rings
+    // are sharp at any scale.
     const qreal dpr = devicePixelRatioF();
-    const int t = std::max(1, int(std::lround(dpr))); // one logical pixel
-    const QRect c = CellRect(m_cursor);
-    const QRect d(int(std::lround(c.x() * dpr)), int(std::lround(c.y() * dpr)),
-                  int(std::lround(32 * dpr)), int(std::lround(32 * dpr)));
+    const int t = std::max(1, int(std::lround(dpr)));
+    const QRect c = CellRect(cell);
+    QRect r(int(std::lround(c.x() * dpr)), int(std::lround(c.y() * dpr)),
+            int(std::lround(32 * dpr)), int(std::lround(32 * dpr)));
+    r.adjust(inset * t, inset * t, -inset * t, -inset * t);
     p.save();
     p.resetTransform();
     p.scale(1 / dpr, 1 / dpr);
     p.setClipping(false);
-    const auto ring = [&](const QRect& r, int width, QColor colour) {
-        p.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
-        p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
-        p.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
-        p.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
-    };
-    ring(d, t, Qt::black);
-    ring(d.adjusted(t, t, -t, -t), 2 * t, QColor(255, 230, 0));
-    ring(d.adjusted(3 * t, 3 * t, -3 * t, -3 * t), t, Qt::black);
+    for (const auto& [width, colour] : rings) {
+        const int d = width * t;
+        p.fillRect(QRect(r.left(), r.top(), r.width(), d), colour);
+        p.fillRect(QRect(r.left(), r.bottom() - d + 1, r.width(), d), colour);
+        p.fillRect(QRect(r.left(), r.top(), d, r.height()), colour);
+        p.fillRect(QRect(r.right() - d + 1, r.top(), d, r.height()), colour);
+        r.adjust(d, d, -d, -d);
+    }
     p.restore();
 }
-
 void BoardSurface::mouseReleaseEvent(QMouseEvent* event) {
     int button = 0;
     switch (event->button()) {

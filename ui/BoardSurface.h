@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 // The board surface: a sunken 2-pixel border around a drawing area of
@@ -39,6 +41,11 @@ public:
 
     bool CursorShown() const { return m_cursorShown; }
     QPoint Cursor() const { return m_cursor; } // 0 <= x < w; 0 <= y < h
+    // The hint: the next cell of a tour, marked until the next placement
+    // or board; none when x < 0.
+    void SetHintMark(QPoint cell);
+    QPoint HintMark() const { return m_hint; }
+
     // What a screen reader says of the game, before the cursor's part.
     void SetGameDescription(const QString& text);
 
@@ -59,6 +66,10 @@ private:
     void SetCursor(QPoint cell, bool shown);
     QRect CellRect(QPoint cell) const;
     void PaintCursor(QPainter& p);
+    void PaintHintMark(QPainter& p);
+    // Rings of whole device pixels around a cell, outermost first.
+    void PaintRings(QPainter& p, QPoint cell, int inset,
+                    std::initializer_list<std::pair<int, QColor>> rings);
     void UpdateDescription();
     const QImage& Picture(int picture);
     std::size_t Index(int x, int y) const {
@@ -67,6 +78,7 @@ private:
 
     bool m_startup = true;
     QPoint m_cursor;
+    QPoint m_hint{-1, -1};
     bool m_cursorShown = false;
     unsigned m_paints = 0; // PaintCell calls, to tell a refused release
     QString m_gameDescription;

@@ -75,6 +75,7 @@ frmMain::frmMain(std::filesystem::path scoreFile)
 }
 
 frmMain::~frmMain() {
+    CancelHint();
     delete m_scores.data();
 }
 
@@ -87,6 +88,9 @@ void frmMain::BuildMenu() {
     QMenu* mnuGame = menuBar->addMenu(QStringLiteral("Игра"));
     mnuGameNew = mnuGame->addAction(QStringLiteral("Новая"));
     mnuGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuGameHint = mnuGame->addAction(QStringLiteral("Подсказка"));
+    mnuGameHint->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuGameHint->setEnabled(false); // while a game runs
     mnuGame->addSeparator();
     mnuGameOptions = mnuGame->addAction(QStringLiteral("Настройки..."));
     mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -98,7 +102,8 @@ void frmMain::BuildMenu() {
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
     mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QAction* a : {mnuGameNew, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
+    for (QAction* a :
+         {mnuGameNew, mnuGameHint, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -132,6 +137,7 @@ void frmMain::BuildClient() {
 
 void frmMain::Connect() {
     connect(mnuGameNew, &QAction::triggered, this, &frmMain::mnuGameNew_Click);
+    connect(mnuGameHint, &QAction::triggered, this, &frmMain::mnuGameHint_Click);
     connect(mnuGameOptions, &QAction::triggered, this, &frmMain::mnuGameOptions_Click);
     connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
@@ -151,6 +157,62 @@ void frmMain::CentreOnScreen() {
 
 void frmMain::mnuGameNew_Click() {
     m_controller.NewGame();
+}
+
+const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
+const QString frmMain::UndecidedText = QStringLiteral("Не удалось решить за отведённое время.");
+
+void frmMain::mnuGameHint_Click() {
+    if (!tmrTimer->isActive()) // only while a game runs
+        return;
+    CancelHint();
+    m_controller.HintAsked();
+    const unsigned serial = ++m_hintSerial;
+    m_hintCancel = std::make_shared<std::atomic<bool>>(false);
+    m_hintPending = true;
+    const Board board = m_controller.GetBoard();
+    TourSolver::Limits limits;
+    limits.time = HintBudget;
+    limits.cancel = m_hintCancel.get();
+    // The worker owns copies; it reaches the window only through a queued
+    // call, which Qt drops if the window is gone (it is joined before).
+    m_hintWorker = std::thread([this, board, limits, serial, keep = m_hintCancel] {
+        const TourSolver::Result result = TourSolver::Solve(board, limits);
+        QMetaObject::invokeMethod(
+            this, [this, serial, result] { ShowHint(serial, result); }, Qt::QueuedConnection);
+    });
+}
+
+void frmMain::CancelHint() {
+    ++m_hintSerial; // whatever is on its way is no longer wanted
+    m_hintPending = false;
+    if (m_hintCancel)
+        *m_hintCancel = true;
+    if (m_hintWorker.joinable())
+        m_hintWorker.join(); // within a millisecond of the flag
+    m_hintCancel.reset();
+}
+
+void frmMain::ShowHint(unsigned serial, const TourSolver::Result& result) {
+    if (serial != m_hintSerial || !m_hintPending)
+        return;
+    m_hintPending = false;
+    if (m_hintWorker.joinable())
+        m_hintWorker.join();
+    switch (result.answer) {
+    case TourSolver::Answer::Tour:
+        if (!result.rest.empty())
+            picScr->SetHintMark(QPoint(result.rest.front().x, result.rest.front().y));
+        break;
+    case TourSolver::Answer::NoTour:
+        QMessageBox(QMessageBox::Information, Looks::AppTitle, NoTourText, QMessageBox::Ok, this)
+            .exec();
+        break;
+    case TourSolver::Answer::Undecided:
+        QMessageBox(QMessageBox::Information, Looks::AppTitle, UndecidedText, QMessageBox::Ok, this)
+            .exec();
+        break;
+    }
 }
 
 void frmMain::mnuGameOptions_Click() {
@@ -203,10 +265,13 @@ void frmMain::SetSurfaceEnabled(bool on) {
 }
 
 void frmMain::SetTickRunning(bool on) {
-    if (on)
+    if (on) {
         tmrTimer->start();
-    else
+    } else {
         tmrTimer->stop();
+        CancelHint(); // a new game or the end of this one
+    }
+    mnuGameHint->setEnabled(on); // the tick runs exactly while a game runs
 }
 
 void frmMain::SetSettingsItemEnabled(bool on) {
@@ -219,6 +284,8 @@ void frmMain::ShowSeconds(int n) {
 
 void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
+    if (m_hintPending) // asked about a position that is gone now
+        CancelHint();
     // For screen readers: where the knight stands now.
     const Board& b = m_controller.GetBoard();
     picScr->SetGameDescription(b.CurX < 0 ? QStringLiteral("Ходов: 0")

@@ -3,10 +3,15 @@
 #include "BoardView.h"
 #include "GameController.h"
 
+#include "TourSolver.h"
+
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 class ArtLabel;
 class BoardSurface;
@@ -32,6 +37,9 @@ public:
     void SetFieldHeight(int h) { m_controller.FieldHeight = h; }
 
     void mnuGameNew_Click();
+    // "Подсказка": asks the tour solver about the position, in a worker
+    // thread; the board, the timer and the menu stay live meanwhile.
+    void mnuGameHint_Click();
     void mnuGameOptions_Click();
     void mnuGameScores_Click();
     void mnuGameExit_Click();
@@ -50,6 +58,12 @@ public:
     bool RecordScore(std::int16_t score) override;
 
     const GameController& Controller() const { return m_controller; }
+    // Whether a hint is still being worked out.
+    bool HintPending() const { return m_hintPending; }
+    // How long the solver may think about one hint.
+    static constexpr auto HintBudget = std::chrono::seconds(2);
+    static const QString NoTourText;
+    static const QString UndecidedText;
     const std::filesystem::path& ScoreFile() const { return m_scoreFile; }
     // The open scores window, if any.
     frmScores* ScoresWindow() const;
@@ -65,6 +79,7 @@ public:
     BoardSurface* picScr = nullptr;
     QTimer* tmrTimer = nullptr;
     QAction* mnuGameNew = nullptr;
+    QAction* mnuGameHint = nullptr;
     QAction* mnuGameOptions = nullptr;
     QAction* mnuGameScores = nullptr;
     QAction* mnuGameExit = nullptr;
@@ -78,8 +93,15 @@ private:
     void BuildClient();
     void Connect();
     void CentreOnScreen();
+    // Stops an outstanding hint; its answer, if any, is dropped.
+    void CancelHint();
+    void ShowHint(unsigned serial, const TourSolver::Result& result);
 
     std::filesystem::path m_scoreFile;
     GameController m_controller;
     QPointer<frmScores> m_scores;
+    std::thread m_hintWorker; // joined before a new one starts and in ~frmMain
+    std::shared_ptr<std::atomic<bool>> m_hintCancel;
+    unsigned m_hintSerial = 0; // the answer that is still wanted
+    bool m_hintPending = false;
 };

@@ -275,3 +275,41 @@ TEST_F(GameControllerTest, NewGameMidGameStartsAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+// A game in which a hint was asked enters no table: its end says so, and
+// the score file is not even read. The next game is judged as usual.
+TEST_F(GameControllerTest, HintedGameEntersNoTableAndTheNextOneDoes) {
+    Start(3, 3);
+    Click(0, 0);
+    ctl.HintAsked();
+    for (auto [x, y] : {std::pair{1, 2}, {2, 0}, {0, 1}, {2, 2}, {1, 0}, {0, 2}, {2, 1}})
+        Click(x, y);
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_EQ(view.infos[0], "Некуда больше ходить :(\r\n(с подсказкой)");
+    EXPECT_TRUE(view.recordedScores.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "hs.dat"));
+
+    ctl.NewGame();
+    EXPECT_FALSE(ctl.HintWasAsked());
+    Click(1, 1); // stuck at once: 11, above the default table
+    ASSERT_EQ(view.recordedScores.size(), 1u);
+    EXPECT_EQ(view.recordedScores[0], 11);
+    EXPECT_EQ(view.infos.back(), GameController::StuckQualifiesText);
+}
+
+TEST_F(GameControllerTest, HintedTourSaysSo) {
+    const auto tour = FindKnightTour(3, 4).value();
+    Start(3, 4);
+    for (std::size_t i = 0; i < tour.size(); ++i) {
+        if (i == 3)
+            ctl.HintAsked();
+        Click(tour[i].x, tour[i].y);
+    }
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_EQ(view.infos[0], "Вы сделали это!\r\n(с подсказкой)");
+    EXPECT_TRUE(view.recordedScores.empty());
+}
+
+} // namespace

@@ -62,6 +62,7 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
         QKeySequence key;
     };
     for (const Item& i : {Item{w.mnuGameNew, "Новая", QKeySequence("Ctrl+N")},
+                          Item{w.mnuGameHint, "Подсказка", QKeySequence("F2")},
                           Item{w.mnuGameOptions, "Настройки...", QKeySequence("Ctrl+O")},
                           Item{w.mnuGameScores, "Чемпионы...", QKeySequence("Ctrl+C")},
                           Item{w.mnuGameExit, "Выход", QKeySequence("Ctrl+X")},
@@ -70,9 +71,10 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
         EXPECT_EQ(i.action->shortcut(), i.key) << i.caption;
     }
     const QList<QAction*> game = top[0]->menu()->actions();
-    ASSERT_EQ(game.size(), 6);
-    EXPECT_TRUE(game[1]->isSeparator());
-    EXPECT_TRUE(game[4]->isSeparator());
+    ASSERT_EQ(game.size(), 7);
+    EXPECT_EQ(game[1], w.mnuGameHint); // beside "Новая", beyond the first design
+    EXPECT_TRUE(game[2]->isSeparator());
+    EXPECT_TRUE(game[5]->isSeparator());
 }
 
 TEST_F(frmMainTest, CtrlNDrawsThePlainBoard) {
