@@ -29,6 +29,7 @@ public:
         m_free = 0;
         for (int c = 0; c < m_n; ++c) {
             m_free += !m_visited[c];
+            m_colourFree[Colour(c)] += !m_visited[c];
             m_fdeg[c] = 0;
             for (int k = 0; k < m_count[c]; ++k)
                 m_fdeg[c] += !m_visited[m_nbr[c][k]];
@@ -45,14 +46,46 @@ public:
                 Count(c, +1);
     }
 
-    // A free cell with no free-or-current neighbour, or two with one each:
-    // no path through all free cells exists.
-    bool Hopeless() const { return m_free > 0 && (m_zero > 0 || m_one > 1); }
+    // Proofs that no path from the knight runs through all free cells:
+    // - a free cell with no free-or-current neighbour, or two with one each
+    //   (every cell but the last is entered and left);
+    // - the colours: a jump changes the cell's colour, so a path alternates
+    //   them, starting on the colour the knight does not stand on;
+    // - the free cells fall apart into pieces no path joins.
+    bool Hopeless() {
+        if (m_free == 0)
+            return false;
+        if (m_zero > 0 || m_one > 1)
+            return true;
+        const int next = m_cur >= 0 ? 1 - Colour(m_cur) : -1;
+        const int diff = next >= 0 ? m_colourFree[next] - m_colourFree[1 - next]
+                                   : std::abs(m_colourFree[0] - m_colourFree[1]);
+        if (diff < 0 || diff > 1)
+            return true;
+        return !Connected();
+    }
 
+    // Searches in rounds: each round may visit twice the nodes of the one
+    // before and breaks ties between equal moves in a new order, so that
+    // an unlucky first choice does not hold the whole search. A round that
+    // ends within its allowance has searched everything: its "no" is a
+    // proof, whatever the order.
     bool Run(const TourSolver::Limits& limits) {
         m_deadline = std::chrono::steady_clock::now() + limits.time;
         m_nodeLimit = limits.nodes;
         m_cancel = limits.cancel;
+        for (m_round = 0;; ++m_round) {
+            m_roundNodes = 0;
+            m_roundLimit = m_round < 30 ? (std::uint64_t(4096) << m_round) : UINT64_MAX;
+            m_roundOver = false;
+            if (RunRound())
+                return true;
+            if (m_stopped || !m_roundOver)
+                return false;
+        }
+    }
+
+    bool RunRound() {
         if (m_cur >= 0)
             return Dfs();
         // No knight yet: every start, in Warnsdorff's order.
@@ -62,7 +95,7 @@ public:
             if (!m_visited[c])
                 starts[n++] = c;
         SortByOrder(starts, n);
-        for (int i = 0; i < n && !m_stopped; ++i) {
+        for (int i = 0; i < n && !Halted(); ++i) {
             Move(-1, starts[i]);
             if (!Hopeless() && Dfs())
                 return true;
@@ -101,6 +134,34 @@ public:
     }
 
 private:
+    int Colour(int c) const { return (c % m_w + c / m_w) & 1; }
+    // Whether every free cell can be reached from the knight (or, with no
+    // knight, from any free cell) over free cells.
+    bool Connected() {
+        ++m_stamp;
+        int queue[TourSolver::MaxCells];
+        int head = 0, tail = 0, seen = 0;
+        const auto visit = [&](int c) {
+            if (!m_visited[c] && m_mark[c] != m_stamp) {
+                m_mark[c] = m_stamp;
+                queue[tail++] = c;
+                ++seen;
+            }
+        };
+        if (m_cur >= 0) {
+            for (int k = 0; k < m_count[m_cur]; ++k)
+                visit(m_nbr[m_cur][k]);
+        } else {
+            for (int c = 0; c < m_n && tail == 0; ++c)
+                visit(c);
+        }
+        while (head < tail) {
+            const int c = queue[head++];
+            for (int k = 0; k < m_count[c]; ++k)
+                visit(m_nbr[c][k]);
+        }
+        return seen == m_free;
+    }
     bool Adjacent(int a, int b) const {
         const int dx = std::abs(a % m_w - b % m_w), dy = std::abs(a / m_w - b / m_w);
         return (dx == 1 && dy == 2) || (dx == 2 && dy == 1);
@@ -131,6 +192,7 @@ private:
         Touched(p, c, [&](int u) { Count(u, -1); });
         m_visited[c] = 1;
         --m_free;
+        --m_colourFree[Colour(c)];
         for (int k = 0; k < m_count[c]; ++k)
             --m_fdeg[m_nbr[c][k]];
         m_cur = c;
@@ -141,6 +203,7 @@ private:
         Touched(p, c, [&](int u) { Count(u, -1); });
         m_visited[c] = 0;
         ++m_free;
+        ++m_colourFree[Colour(c)];
         for (int k = 0; k < m_count[c]; ++k)
             ++m_fdeg[m_nbr[c][k]];
         m_cur = p;
@@ -150,10 +213,21 @@ private:
     bool Before(int a, int b) const {
         if (m_fdeg[a] != m_fdeg[b])
             return m_fdeg[a] < m_fdeg[b];
-        if (m_far[a] != m_far[b])
-            return m_far[a] > m_far[b];
-        return a < b;
+        if (m_round == 0) { // the first round: ties to the cell farther out
+            if (m_far[a] != m_far[b])
+                return m_far[a] > m_far[b];
+            return a < b;
+        }
+        return Mixed(a) < Mixed(b);
     }
+    // A fixed shuffle of the cells for each later round.
+    unsigned Mixed(int c) const {
+        unsigned h = unsigned(c) * 2654435761u ^ unsigned(m_round) * 40503u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        return h ^ (h >> 13);
+    }
+    bool Halted() const { return m_stopped || m_roundOver; }
     void SortByOrder(int* cells, int n) const {
         for (int i = 1; i < n; ++i)
             for (int j = i; j > 0 && Before(cells[j], cells[j - 1]); --j)
@@ -175,7 +249,9 @@ private:
                 std::chrono::steady_clock::now() >= m_deadline)
                 m_stopped = true;
         }
-        if (m_stopped)
+        if (++m_roundNodes >= m_roundLimit)
+            m_roundOver = true;
+        if (Halted())
             return false;
         int moves[8];
         const int k = Candidates(moves);
@@ -185,7 +261,7 @@ private:
             if (!Hopeless() && Dfs())
                 return true;
             Undo(moves[i], from);
-            if (m_stopped)
+            if (Halted())
                 return false;
         }
         return false;
@@ -202,10 +278,16 @@ private:
     int m_cur = -1;
     int m_free = 0;
     int m_zero = 0, m_one = 0; // free cells reachable from none, from one
+    int m_colourFree[2] = {0, 0};
+    unsigned m_mark[TourSolver::MaxCells] = {};
+    unsigned m_stamp = 0;
     std::uint64_t m_nodes = 0, m_nodeLimit = UINT64_MAX;
     std::chrono::steady_clock::time_point m_deadline;
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_stopped = false;
+    int m_round = 0;
+    std::uint64_t m_roundNodes = 0, m_roundLimit = UINT64_MAX;
+    bool m_roundOver = false;
 };
 
 bool Jump(Cell a, Cell b) {

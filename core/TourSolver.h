@@ -14,11 +14,13 @@
 // runs out it says it does not know.
 //
 // Depth-first search, moves tried in Warnsdorff's order (fewest onward
-// moves first; ties to the cell farther from the centre), with a proof of
+// moves first; ties to the cell farther from the centre), with proofs of
 // failure pruning each node: in a path through all free cells every free
-// cell but the last has two free-or-current neighbours, so a cell with
-// none, or two cells with one, end the branch. Everything the search needs
-// is allocated once per Solve.
+// cell but the last has two free-or-current neighbours (so a cell with
+// none, or two cells with one, end the branch); the path alternates the
+// cells' colours (so the free cells of each colour must match); and the
+// free cells must hang together. Everything the search needs is allocated
+// once per Solve.
 class TourSolver {
 public:
     enum class Answer { Tour, NoTour, Undecided };

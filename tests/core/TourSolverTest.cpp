@@ -165,31 +165,29 @@ TEST(TourSolverTest, ABudgetSpentIsUndecidedNotWrong) {
     EXPECT_EQ(TourSolver::Solve(4, 4, empty, -1, 0, few).answer, Answer::Undecided);
 }
 
-// Another thread stops a search that would run for hours: it answers
+// Another thread stops a search that would run for long: it answers
 // Undecided within a few milliseconds.
 TEST(TourSolverTest, CancelsPromptlyFromAnotherThread) {
-    // Columns 7 and 8 visited cut 16 x 16 in two halves no jump crosses;
-    // the counting proof cannot see that, so the search would try every
-    // path of the left half.
-    std::vector<bool> visited(256);
-    for (int y = 0; y < 16; ++y)
-        visited[std::size_t(7 + 16 * y)] = visited[std::size_t(8 + 16 * y)] = true;
-    visited[0] = true;
+    // Six placements into an 8 x 8 game that the search cannot settle in
+    // tens of millions of nodes (found by the benchmark's generator).
+    std::vector<bool> visited(64);
+    for (Cell c : {Cell{3, 0}, Cell{1, 1}, Cell{0, 3}, Cell{2, 3}, Cell{1, 5}, Cell{4, 2}})
+        visited[std::size_t(c.x + 8 * c.y)] = true;
     std::atomic<bool> cancel{false};
     const TourSolver::Limits limits{std::chrono::hours(1), UINT64_MAX, &cancel};
     TourSolver::Result r;
     std::chrono::steady_clock::time_point stopped;
     std::thread worker([&] {
-        r = TourSolver::Solve(16, 16, visited, 0, 0, limits);
+        r = TourSolver::Solve(8, 8, visited, 4, 2, limits);
         stopped = std::chrono::steady_clock::now();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto asked = std::chrono::steady_clock::now();
     cancel = true;
     worker.join();
-    EXPECT_EQ(r.answer, Answer::Undecided);
+    ASSERT_EQ(r.answer, Answer::Undecided);
     EXPECT_LT(stopped - asked, std::chrono::milliseconds(5));
-    EXPECT_GT(r.nodes, 1000u);
+    EXPECT_GT(r.nodes, 10000u);
 }
 
 } // namespace
