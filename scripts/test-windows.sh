@@ -17,7 +17,7 @@ scripts/install-deps.sh windows
 
 jobs=$(nproc)
 out=$root/build-windows
-cache=${VT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vorlen-tisk}
+cache=${VT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-${HOME:-$root/build-windows}/.cache}/vorlen-tisk}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
