@@ -50,7 +50,8 @@ public:
     // - a free cell with no free-or-current neighbour, or two with one each
     //   (every cell but the last is entered and left);
     // - the colours: a jump changes the cell's colour, so a path alternates
-    //   them, starting on the colour the knight does not stand on;
+    //   them, starting on the colour the knight does not stand on, and a
+    //   cell that can only be the last must have the last step's colour;
     // - the free cells fall apart into pieces no path joins.
     bool Hopeless() {
         if (m_free == 0)
@@ -62,6 +63,16 @@ public:
                                    : std::abs(m_colourFree[0] - m_colourFree[1]);
         if (diff < 0 || diff > 1)
             return true;
+        // A cell with one way in is where the path ends, so it must have
+        // the colour of the path's last step.
+        if (m_one == 1 && (m_cur >= 0 || m_colourFree[0] != m_colourFree[1])) {
+            const int last = m_cur >= 0 ? (m_free % 2 == 0 ? Colour(m_cur) : 1 - Colour(m_cur))
+                                        : (m_colourFree[0] > m_colourFree[1] ? 0 : 1);
+            for (int c = 0; c < m_n; ++c)
+                if (!m_visited[c] && Reach(c) == 1)
+                    if (Colour(c) != last)
+                        return true;
+        }
         return !Connected();
     }
 

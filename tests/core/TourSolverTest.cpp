@@ -168,17 +168,26 @@ TEST(TourSolverTest, ABudgetSpentIsUndecidedNotWrong) {
 // Another thread stops a search that would run for long: it answers
 // Undecided within a few milliseconds.
 TEST(TourSolverTest, CancelsPromptlyFromAnotherThread) {
-    // Six placements into an 8 x 8 game that the search cannot settle in
-    // tens of millions of nodes (found by the benchmark's generator).
-    std::vector<bool> visited(64);
-    for (Cell c : {Cell{3, 0}, Cell{1, 1}, Cell{0, 3}, Cell{2, 3}, Cell{1, 5}, Cell{4, 2}})
-        visited[std::size_t(c.x + 8 * c.y)] = true;
+    // 57 placements into a 12 x 12 game, a position the search cannot
+    // settle in millions of nodes (found by a seeded random game).
+    std::vector<bool> visited(144);
+    for (Cell c : {Cell{2, 0},  Cell{3, 0},   Cell{6, 0},  Cell{7, 0},   Cell{8, 0},  Cell{9, 0},
+                   Cell{10, 0}, Cell{11, 0},  Cell{0, 1},  Cell{1, 1},   Cell{4, 1},  Cell{5, 1},
+                   Cell{7, 1},  Cell{9, 1},   Cell{11, 1}, Cell{2, 2},   Cell{6, 2},  Cell{7, 2},
+                   Cell{8, 2},  Cell{9, 2},   Cell{10, 2}, Cell{11, 2},  Cell{0, 3},  Cell{8, 3},
+                   Cell{10, 3}, Cell{5, 4},   Cell{7, 4},  Cell{9, 4},   Cell{10, 4}, Cell{7, 5},
+                   Cell{9, 5},  Cell{11, 5},  Cell{6, 6},  Cell{9, 6},   Cell{11, 6}, Cell{4, 7},
+                   Cell{6, 7},  Cell{8, 7},   Cell{10, 7}, Cell{11, 7},  Cell{6, 8},  Cell{8, 8},
+                   Cell{10, 8}, Cell{6, 9},   Cell{7, 9},  Cell{8, 9},   Cell{9, 9},  Cell{10, 9},
+                   Cell{5, 10}, Cell{7, 10},  Cell{9, 10}, Cell{11, 10}, Cell{5, 11}, Cell{7, 11},
+                   Cell{9, 11}, Cell{11, 11}, Cell{5, 0}})
+        visited[std::size_t(c.x + 12 * c.y)] = true;
     std::atomic<bool> cancel{false};
     const TourSolver::Limits limits{std::chrono::hours(1), UINT64_MAX, &cancel};
     TourSolver::Result r;
     std::chrono::steady_clock::time_point stopped;
     std::thread worker([&] {
-        r = TourSolver::Solve(8, 8, visited, 4, 2, limits);
+        r = TourSolver::Solve(12, 12, visited, 5, 0, limits);
         stopped = std::chrono::steady_clock::now();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
