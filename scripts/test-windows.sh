@@ -148,6 +148,9 @@ if [[ ! -f $VT_WINEPREFIX/.complete ]]; then
   cp /usr/share/fonts/truetype/dejavu/*.ttf "$VT_WINEPREFIX/drive_c/windows/Fonts/"
   touch "$VT_WINEPREFIX/.complete"
 fi
+# One Wine server for the whole run, rather than one started and stopped
+# around each of hundreds of short test programs.
+wineserver -p
 mingw_dirs=()
 for dll in libstdc++-6.dll libwinpthread-1.dll; do
   mingw_dirs+=("$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")
@@ -168,7 +171,10 @@ cmake -G Ninja -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
 cmake --build "$out/game" -j"$jobs"
 
 say "every suite under Wine"
-ctest --test-dir "$out/game" -j"$jobs" --timeout 600 --no-tests=error
+# Now and then a Wine process hangs after its program has ended (seen once
+# in some thousand runs, after the test had passed): such a run times out
+# and is run once more; a test that fails fails.
+ctest --test-dir "$out/game" -j"$jobs" --timeout 120 --repeat after-timeout:2 --no-tests=error
 
 # --- The real program, driven as a player would -------------------------
 say "end-to-end under Wine"
