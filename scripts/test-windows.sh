@@ -23,6 +23,9 @@ as_root=()
 if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
 mkdir -p "$out" "$cache"
 export CTEST_OUTPUT_ON_FAILURE=1
+# Wine names files in the Unix locale's encoding: without UTF-8 (a fresh
+# system has no locale) no Windows program can make a file named beyond ASCII.
+export LC_ALL=C.UTF-8
 
 # --- A deb-src entry for each of the machine's own Debian entries ----------
 have_qt_source() { apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base$'; }

@@ -55,7 +55,7 @@ TEST_F(HintTest, FollowingTheHintsFinishesTheTour) {
     NewGame(5, 5);
     ClickCell(w, 0, 0);
     for (int step = 1; step < 25; ++step) {
-        QTest::keyClick(&w, Qt::Key_F2);
+        w.mnuGameHint->trigger(); // F2
         EXPECT_TRUE(w.HintPending() || w.picScr->HintMark().x() >= 0);
         WaitForHint();
         const QPoint next = w.picScr->HintMark();
@@ -79,7 +79,7 @@ TEST_F(HintTest, FollowingTheHintsFinishesTheTour) {
 TEST_F(HintTest, APositionWithNoTourSaysSo) {
     NewGame(3, 3); // 3 x 3 has no tour at all
     ClickCell(w, 0, 0);
-    QTest::keyClick(&w, Qt::Key_F2);
+    w.mnuGameHint->trigger(); // F2
     WaitForHint();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].text, "Полного обхода отсюда уже нет.");
@@ -94,7 +94,7 @@ TEST_F(HintTest, ANewGameCancelsAnOutstandingHint) {
     NewGame(16, 16);
     ClickCell(w, 0, 0); // asked, and at once a new game
 
-    QTest::keyClick(&w, Qt::Key_F2);
+    w.mnuGameHint->trigger(); // F2
     NewGame(16, 16);
     EXPECT_FALSE(w.HintPending());
     QTest::qWait(50);

@@ -33,9 +33,11 @@ protected:
         w.SetFieldHeight(height);
         QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     }
-    // A key to whatever has the focus, as a keyboard sends it.
+    // A key to what has the focus in the main window, as a keyboard sends
+    // it (the window's own focus, so that it does not matter whether a
+    // window system has made it the active one yet).
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* to = QApplication::focusWidget();
+        QWidget* to = w.focusWidget();
         QTest::keyClick(to ? to : static_cast<QWidget*>(&w), Qt::Key(key), mods);
     }
     // Moves the shown cursor to a cell with the arrows.
