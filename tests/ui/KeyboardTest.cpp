@@ -31,7 +31,7 @@ protected:
     void NewGame(int width, int height) {
         w.SetFieldWidth(width);
         w.SetFieldHeight(height);
-        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        w.mnuGameNew->trigger(); // Ctrl+N
     }
     // A key to what has the focus in the main window, as a keyboard sends
     // it (the window's own focus, so that it does not matter whether a
