@@ -244,6 +244,29 @@ protected:
         return shot.copy(QRect(at, art.size())) == art;
     }
 
+    // Closes the end-of-game box with Enter: the scores window that opens
+    // then, or empty if either is missing.
+    std::string CloseEndBoxForScores() {
+        const std::string box = WaitWindow("Vorlen Tisk");
+        if (box.empty())
+            return {};
+        Focus(box);
+        Xdo("key Return");
+        if (!WindowGone(box))
+            return {};
+        return WaitWindow("Чемпионы");
+    }
+
+    // The 60 bytes of the default table with a new best row above it.
+    static std::string DefaultTableBelow(const char* name, int score) {
+        HighScores::Table table = HighScores::DefaultTable();
+        for (int i = 4; i > 0; --i)
+            table[std::size_t(i)] = table[std::size_t(i - 1)];
+        table[0] = {name, std::int16_t(score)};
+        const auto b = HighScores::Encode(table);
+        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+
     // Polls screenshots until the check holds, for up to 10 s.
     bool Eventually(const std::function<bool(const QImage&)>& check) {
         for (int i = 0; i < 100; ++i) {
@@ -316,31 +339,16 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
     ClickCell(origin, 1, 1);
 
-    const std::string box = WaitWindow("Vorlen Tisk");
-    ASSERT_FALSE(box.empty()) << "no message box";
-    Focus(box);
-    Xdo("key Return");
-    ASSERT_TRUE(WindowGone(box));
-
-    const std::string scores = WaitWindow("Чемпионы");
-    ASSERT_FALSE(scores.empty()) << "no scores window";
+    const std::string scores = CloseEndBoxForScores();
+    ASSERT_FALSE(scores.empty()) << "no end box, or no scores window after it";
     // "Аноним" is stored at once, before any name is typed.
-    HighScores::Table table = HighScores::DefaultTable();
-    for (int i = 4; i > 0; --i)
-        table[std::size_t(i)] = table[std::size_t(i - 1)];
-    table[0] = {"Аноним", 11};
-    const auto bytesOf = [](const HighScores::Table& t) {
-        const auto b = HighScores::Encode(t);
-        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
-    };
-    EXPECT_EQ(ReadBytes(dir / "hs.dat"), bytesOf(table));
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), DefaultTableBelow("Аноним", 11));
 
     Focus(scores);
     Xdo("type --delay 30 'Vasya K'");
     Xdo("key Return");
     std::this_thread::sleep_for(300ms);
-    table[0].Name = "Vasya K";
-    EXPECT_EQ(ReadBytes(dir / "hs.dat"), bytesOf(table));
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), DefaultTableBelow("Vasya K", 11));
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
 }
@@ -422,24 +430,13 @@ TEST_F(GameE2E, GamePlayedWithKeysOnly) {
     }
     Xdo("key --delay 40 " + keys);
 
-    const std::string box = WaitWindow("Vorlen Tisk");
-    ASSERT_FALSE(box.empty()) << "no message box";
-    Focus(box);
-    Xdo("key Return");
-    ASSERT_TRUE(WindowGone(box));
-    const std::string scores = WaitWindow("Чемпионы");
-    ASSERT_FALSE(scores.empty()) << "no scores window";
+    const std::string scores = CloseEndBoxForScores();
+    ASSERT_FALSE(scores.empty()) << "no end box, or no scores window after it";
     Focus(scores);
     Xdo("type --delay 30 'Klava'");
     Xdo("key Return");
     std::this_thread::sleep_for(300ms);
-    HighScores::Table table = HighScores::DefaultTable();
-    for (int i = 4; i > 0; --i)
-        table[std::size_t(i)] = table[std::size_t(i - 1)];
-    table[0] = {"Klava", 89};
-    const auto bytes = HighScores::Encode(table);
-    EXPECT_EQ(ReadBytes(dir / "hs.dat"),
-              std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), DefaultTableBelow("Klava", 89));
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
 }
