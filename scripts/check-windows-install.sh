@@ -42,7 +42,7 @@ exe=$build/ui/vorlen-tisk.exe
 check "a GUI program" bash -c "x86_64-w64-mingw32-objdump -p '$exe' | grep -q 'Subsystem.*(Windows GUI)'"
 check "with its icon" bash -c "wrestool -l '$exe' | grep -q -- '--type=14'"
 version=$(wrestool -x --raw --type=16 "$exe" | iconv -f UTF-16LE -t UTF-8 -c | tr -d '\0')
-fixed=$(wrestool -x --raw --type=16 "$exe" | xxd -p | tr -d '\n')
+fixed=$(wrestool -x --raw --type=16 "$exe" | od -An -tx1 -v | tr -d ' \n')
 # VS_FIXEDFILEINFO: the signature, its version, then 1.1 and 0.11 for both
 # the file and the product.
 check "version numbers 1,1,0,11" has "$fixed" "bd04effe00000100010001000b000000010001000b000000"

@@ -22,7 +22,7 @@ test_pkgs=(
 
 windows_pkgs=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 nsis icoutils ninja-build xz-utils
+  wine wine64 nsis icoutils ninja-build xz-utils unzip
 )
 
 case "${1:-game}" in
