@@ -10,9 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -121,6 +123,38 @@ BENCHMARK(BM_Solver)
     ->ArgsProduct({{8, 12, 16}, {0, 10, 25, 50, 75, 90}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// From setting the cancel flag to the search's return, on a position the
+// search cannot settle (the one the cancel test uses).
+void BM_CancelLatency(benchmark::State& state) {
+    std::vector<bool> visited(144);
+    const int cells[][2] = {
+        {2, 0},  {3, 0},   {6, 0},  {7, 0},  {8, 0},  {9, 0},   {10, 0}, {11, 0}, {0, 1},  {1, 1},
+        {4, 1},  {5, 1},   {7, 1},  {9, 1},  {11, 1}, {2, 2},   {6, 2},  {7, 2},  {8, 2},  {9, 2},
+        {10, 2}, {11, 2},  {0, 3},  {8, 3},  {10, 3}, {5, 4},   {7, 4},  {9, 4},  {10, 4}, {7, 5},
+        {9, 5},  {11, 5},  {6, 6},  {9, 6},  {11, 6}, {4, 7},   {6, 7},  {8, 7},  {10, 7}, {11, 7},
+        {6, 8},  {8, 8},   {10, 8}, {6, 9},  {7, 9},  {8, 9},   {9, 9},  {10, 9}, {5, 10}, {7, 10},
+        {9, 10}, {11, 10}, {5, 11}, {7, 11}, {9, 11}, {11, 11}, {5, 0}};
+    for (const auto& c : cells)
+        visited[std::size_t(c[0] + 12 * c[1])] = true;
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        TourSolver::Limits limits;
+        limits.time = std::chrono::hours(1);
+        limits.cancel = &cancel;
+        std::chrono::steady_clock::time_point returned;
+        std::thread worker([&] {
+            TourSolver::Solve(12, 12, visited, 5, 0, limits);
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto asked = std::chrono::steady_clock::now();
+        cancel = true;
+        worker.join();
+        state.SetIterationTime(std::chrono::duration<double>(returned - asked).count());
+    }
+}
+BENCHMARK(BM_CancelLatency)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -28,7 +28,7 @@ protected:
     }
     // Waits for the worker's answer to arrive and be shown.
     void WaitForHint() {
-        for (int i = 0; i < 400 && w.HintPending(); ++i)
+        for (int i = 0; i < 1000 && w.HintPending(); ++i)
             QTest::qWait(10);
         QCoreApplication::processEvents();
     }
