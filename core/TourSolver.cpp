@@ -12,7 +12,7 @@ constexpr int Offsets[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
 // x + y * w; "free" means not visited.
 class Search {
 public:
-    Search(int w, int h, const std::vector<bool>& visited) : m_w(w), m_h(h), m_n(w * h) {
+    Search(int w, int h, const std::vector<bool>& visited) : m_w(w), m_n(w * h) {
         for (int c = 0; c < m_n; ++c) {
             const int x = c % w, y = c / w;
             m_count[c] = 0;
@@ -119,7 +119,6 @@ public:
     std::uint64_t Nodes() const { return m_nodes; }
     int PathLength() const { return m_pathLen; }
     int PathCell(int i) const { return m_path[i]; }
-    int Width() const { return m_w; }
 
     // Greedy: always the first move in order, never back.
     bool Greedy(int start) {
@@ -278,7 +277,7 @@ private:
         return false;
     }
 
-    int m_w, m_h, m_n;
+    int m_w, m_n;
     std::int16_t m_nbr[TourSolver::MaxCells][8];
     std::uint8_t m_count[TourSolver::MaxCells];
     std::uint8_t m_visited[TourSolver::MaxCells];

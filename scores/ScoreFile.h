@@ -35,9 +35,9 @@ public:
     // Closes, releasing the lock; a failure here can mean lost data.
     ScoreFileStatus Close();
 
+private:
     // errno value -> the status, with the system's words.
     static ScoreFileStatus Failure(ScoreFileStatus::Kind kind, int error);
 
-private:
     int m_fd = -1;
 };

@@ -11,12 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// Chess style, as the game's texts name cells: column letter, row number.
-QString CellName(QPoint c) {
+QString BoardSurface::CellName(QPoint c) {
     return QStringLiteral("%1%2").arg(QChar(u'A' + c.x())).arg(c.y() + 1);
 }
-} // namespace
 
 BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -46,6 +46,8 @@ public:
     void SetHintMark(QPoint cell);
     QPoint HintMark() const { return m_hint; }
 
+    // A cell named chess style, as screen readers hear it: "C4" for (2, 3).
+    static QString CellName(QPoint cell);
     // What a screen reader says of the game, before the cursor's part.
     void SetGameDescription(const QString& text);
 

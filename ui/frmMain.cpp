@@ -168,15 +168,16 @@ void frmMain::mnuGameHint_Click() {
     CancelHint();
     m_controller.HintAsked();
     const unsigned serial = ++m_hintSerial;
-    m_hintCancel = std::make_shared<std::atomic<bool>>(false);
+    m_hintCancel = false;
     m_hintPending = true;
     const Board board = m_controller.GetBoard();
     TourSolver::Limits limits;
     limits.time = HintBudget;
-    limits.cancel = m_hintCancel.get();
-    // The worker owns copies; it reaches the window only through a queued
-    // call, which Qt drops if the window is gone (it is joined before).
-    m_hintWorker = std::thread([this, board, limits, serial, keep = m_hintCancel] {
+    limits.cancel = &m_hintCancel;
+    // The worker works on copies and reads only the cancel flag; it reaches
+    // the window through a queued call, which Qt drops if the window is
+    // gone (the worker is joined before).
+    m_hintWorker = std::thread([this, board, limits, serial] {
         const TourSolver::Result result = TourSolver::Solve(board, limits);
         QMetaObject::invokeMethod(
             this, [this, serial, result] { ShowHint(serial, result); }, Qt::QueuedConnection);
@@ -186,11 +187,9 @@ void frmMain::mnuGameHint_Click() {
 void frmMain::CancelHint() {
     ++m_hintSerial; // whatever is on its way is no longer wanted
     m_hintPending = false;
-    if (m_hintCancel)
-        *m_hintCancel = true;
+    m_hintCancel = true;
     if (m_hintWorker.joinable())
         m_hintWorker.join(); // within a millisecond of the flag
-    m_hintCancel.reset();
 }
 
 void frmMain::ShowHint(unsigned serial, const TourSolver::Result& result) {
@@ -288,11 +287,11 @@ void frmMain::ShowSteps(int n) {
         CancelHint();
     // For screen readers: where the knight stands now.
     const Board& b = m_controller.GetBoard();
-    picScr->SetGameDescription(b.CurX < 0 ? QStringLiteral("Ходов: 0")
-                                          : QStringLiteral("Ходов: %1, конь на клетке %2%3")
-                                                .arg(n)
-                                                .arg(QChar(u'A' + b.CurX))
-                                                .arg(b.CurY + 1));
+    picScr->SetGameDescription(b.CurX < 0
+                                   ? QStringLiteral("Ходов: 0")
+                                   : QStringLiteral("Ходов: %1, конь на клетке %2")
+                                         .arg(n)
+                                         .arg(BoardSurface::CellName(QPoint(b.CurX, b.CurY))));
 }
 
 void frmMain::ShowInfo(const std::string& text) {

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <filesystem>
-#include <memory>
 #include <thread>
 
 class ArtLabel;
@@ -100,8 +99,8 @@ private:
     std::filesystem::path m_scoreFile;
     GameController m_controller;
     QPointer<frmScores> m_scores;
-    std::thread m_hintWorker; // joined before a new one starts and in ~frmMain
-    std::shared_ptr<std::atomic<bool>> m_hintCancel;
-    unsigned m_hintSerial = 0; // the answer that is still wanted
+    std::thread m_hintWorker;              // joined before a new one starts and in ~frmMain
+    std::atomic<bool> m_hintCancel{false}; // read by the worker until joined
+    unsigned m_hintSerial = 0;             // the answer that is still wanted
     bool m_hintPending = false;
 };

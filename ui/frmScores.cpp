@@ -85,6 +85,7 @@ frmScores::frmScores(frmMain& owner)
     MakeLabel(this, QStringLiteral("Место"), 360, 240, 495, 255);
     MakeLabel(this, QStringLiteral("Имя"), 960, 240, 1815, 255);
     MakeLabel(this, QStringLiteral("Счёт"), 2880, 240, 495, 255);
+    const QString widestName = WidestName(font()); // the boxes take the window's font
     for (int i = 0; i < HighScores::Rows; ++i) {
         lblPlace[std::size_t(i)] =
             MakeLabel(this, QString::number(i + 1), 360, 840 + 360 * i, 495, 255);
@@ -92,7 +93,7 @@ frmScores::frmScores(frmMain& owner)
         name->setMaxLength(int(HighScores::NameBytes));
         name->setAlignment(Qt::AlignCenter);
         Looks::PlaceFitting(name, QRect(Px(960), Px(825 + 360 * i), Px(1815), Px(285)),
-                            {WidestName(name->font())}, Qt::AlignCenter);
+                            {widestName}, Qt::AlignCenter);
         name->setEnabled(false);
         name->setAccessibleName(QStringLiteral("Имя, место %1").arg(i + 1));
         txtName[std::size_t(i)] = name;
