@@ -37,7 +37,7 @@ void GameController::NewGame() {
     m_view.ShowSeconds(0);
     m_steps = 0;
     m_view.ShowSteps(0);
-    m_hintAsked = false;
+    m_hintShown = false;
 }
 
 void GameController::PaintHints(CellKind kind) {
@@ -101,7 +101,7 @@ void GameController::EndGame() {
     const bool stuck = double(m_steps) < double(w) * double(h);
     const std::int16_t score = Score(m_steps, m_seconds, w, h);
 
-    if (m_hintAsked) {
+    if (m_hintShown) {
         // Helped: no score to judge, the file is not even read.
         m_view.ShowInfo(std::string(stuck ? StuckText : TourText) + "\r\n" + HintLine);
         return;

@@ -18,7 +18,7 @@ public:
     static const char* const StuckTooLowText;
     static const char* const TourQualifiesText;
     static const char* const TourTooSlowText;
-    // The end of a game in which a hint was asked: its case, then this line.
+    // The end of a game in which a hint was shown: its case, then this line.
     static const char* const StuckText;
     static const char* const TourText;
     static const char* const HintLine;
@@ -41,9 +41,10 @@ public:
     void SurfaceMouseUp(int button, double X, double Y);
     // The one-second tick.
     void Tick();
-    // The player asked for a hint in this game: its score enters no table.
-    void HintAsked() { m_hintAsked = GameSetUp(); }
-    bool HintWasAsked() const { return m_hintAsked; }
+    // A hint told the player something about this game (a cell to go to,
+    // or that no tour is left): its score enters no table.
+    void HintShown() { m_hintShown = GameSetUp(); }
+    bool HintWasShown() const { return m_hintShown; }
 
     int Steps() const { return m_steps; }
     int Seconds() const { return m_seconds; }
@@ -63,5 +64,5 @@ private:
     Board m_board;
     int m_steps = 0;
     int m_seconds = 0;
-    bool m_hintAsked = false;
+    bool m_hintShown = false;
 };

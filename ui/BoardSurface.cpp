@@ -48,10 +48,9 @@ void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     ++m_paints;
     m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
-    if (picture.kind == CellKind::Piece) { // the piece: the cursor follows the knight
-        SetHintMark(QPoint(-1, -1));
+    if (picture.kind == CellKind::Piece) // the piece: the cursor follows the knight
         SetCursor(QPoint(x, y), m_cursorShown);
-    } else if (m_cursorShown && m_cursor == QPoint(x, y))
+    else if (m_cursorShown && m_cursor == QPoint(x, y))
         UpdateDescription();
 }
 
@@ -214,9 +213,36 @@ void BoardSurface::PaintCursor(QPainter& p) {
 }
 
 void BoardSurface::PaintHintMark(QPainter& p) {
-    // Inside where the cursor's frame goes, so that both show on one cell:
-    // white, then a deep blue no cell picture has.
-    PaintRings(p, m_hint, 4, {{1, Qt::white}, {3, QColor(0, 40, 200)}, {1, Qt::white}});
+    // A bracket in each corner, between the cursor's frame and the arrows of
+    // a possible move, so that frame, mark and arrows all show on one cell:
+    // a colour no picture or frame has, edged in black so that it stands
+    // out in grey too. In whole device pixels, sharp at any scale.
+    const qreal dpr = devicePixelRatioF();
+    const int frame = 4 * std::max(1, int(std::lround(dpr))); // PaintCursor's four rings
+    const int unit = std::max(1, int(dpr));
+    const int reach = int(std::lround(10 * dpr)); // where the arrows begin, from the cell's edge
+    const int size = int(std::lround(CellPixels * dpr));
+    const QRect c = CellRect(m_hint);
+    const QPoint origin(int(std::lround(c.x() * dpr)), int(std::lround(c.y() * dpr)));
+    p.save();
+    p.resetTransform();
+    p.scale(1 / dpr, 1 / dpr);
+    p.setClipping(false);
+    for (const auto& [in, colour] : {std::pair{0, QColor(Qt::black)}, {unit, HintMarkColour}}) {
+        const int start = frame + in, length = reach - start - in, thickness = 4 * unit - 2 * in;
+        for (const QRect& arm :
+             {QRect(start, start, length, thickness), QRect(start, start, thickness, length)}) {
+            for (int corner = 0; corner < 4; ++corner) {
+                QRect r = arm;
+                if (corner & 1)
+                    r.moveLeft(size - arm.left() - arm.width());
+                if (corner & 2)
+                    r.moveTop(size - arm.top() - arm.height());
+                p.fillRect(r.translated(origin), colour);
+            }
+        }
+    }
+    p.restore();
 }
 
 void BoardSurface::PaintRings(QPainter& p, QPoint cell, int inset,

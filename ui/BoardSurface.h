@@ -43,9 +43,10 @@ public:
 
     bool CursorShown() const { return m_cursorShown; }
     QPoint Cursor() const { return m_cursor; } // 0 <= x < w; 0 <= y < h
-    // The hint: the next cell of a tour, marked until the next placement
-    // or board; none when x < 0.
+    // The hint: a cell marked until it is set again or a board is set;
+    // none when x < 0. The mark leaves the cell's picture readable.
     void SetHintMark(QPoint cell);
+    static constexpr QColor HintMarkColour{0, 220, 255};
     QPoint HintMark() const { return m_hint; }
 
     // A cell named chess style, as screen readers hear it: "C4" for (2, 3).

@@ -28,7 +28,7 @@ protected:
     }
     // Waits for the worker's answer to arrive and be shown.
     void WaitForHint() {
-        for (int i = 0; i < 1000 && w.HintPending(); ++i)
+        for (int i = 0; i < 1000 && w.Hints().Pending(); ++i)
             QTest::qWait(10);
         QCoreApplication::processEvents();
     }
@@ -56,7 +56,7 @@ TEST_F(HintTest, FollowingTheHintsFinishesTheTour) {
     ClickCell(w, 0, 0);
     for (int step = 1; step < 25; ++step) {
         w.mnuGameHint->trigger(); // F2
-        EXPECT_TRUE(w.HintPending() || w.picScr->HintMark().x() >= 0);
+        EXPECT_TRUE(w.Hints().Pending() || w.picScr->HintMark().x() >= 0);
         WaitForHint();
         const QPoint next = w.picScr->HintMark();
         ASSERT_GE(next.x(), 0) << "no hint at step " << step;
@@ -96,12 +96,12 @@ TEST_F(HintTest, ANewGameCancelsAnOutstandingHint) {
 
     w.mnuGameHint->trigger(); // F2
     NewGame(16, 16);
-    EXPECT_FALSE(w.HintPending());
+    EXPECT_FALSE(w.Hints().Pending());
     QTest::qWait(50);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.picScr->HintMark(), QPoint(-1, -1));
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_FALSE(w.Controller().HintWasAsked());
+    EXPECT_FALSE(w.Controller().HintWasShown());
 }
 
 } // namespace
