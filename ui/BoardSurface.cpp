@@ -21,7 +21,12 @@ BoardSurface::BoardSurface(QWidget* parent)
     : QWidget(parent),
       m_art(CellPictureCount,
             [](int index, qreal dpr) { return Artwork::Cell(PictureNumbered(index), dpr); }),
-      m_startupArt(&Artwork::Startup) {
+      m_startupArt(&Artwork::Startup), m_markArt([](qreal dpr) {
+          // Clear of the cursor's four rings (PaintCursor), which stand one
+          // device pixel further in where a cell's edge falls between two.
+          const int frame = 4 * std::max(1, int(std::lround(dpr)));
+          return Artwork::HintMark(dpr, frame + (dpr == std::floor(dpr) ? 0 : 1));
+      }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Доска"));
@@ -213,36 +218,9 @@ void BoardSurface::PaintCursor(QPainter& p) {
 }
 
 void BoardSurface::PaintHintMark(QPainter& p) {
-    // A bracket in each corner, between the cursor's frame and the arrows of
-    // a possible move, so that frame, mark and arrows all show on one cell:
-    // a colour no picture or frame has, edged in black so that it stands
-    // out in grey too. In whole device pixels, sharp at any scale.
-    const qreal dpr = devicePixelRatioF();
-    const int frame = 4 * std::max(1, int(std::lround(dpr))); // PaintCursor's four rings
-    const int unit = std::max(1, int(dpr));
-    const int reach = int(std::lround(10 * dpr)); // where the arrows begin, from the cell's edge
-    const int size = int(std::lround(CellPixels * dpr));
-    const QRect c = CellRect(m_hint);
-    const QPoint origin(int(std::lround(c.x() * dpr)), int(std::lround(c.y() * dpr)));
-    p.save();
-    p.resetTransform();
-    p.scale(1 / dpr, 1 / dpr);
-    p.setClipping(false);
-    for (const auto& [in, colour] : {std::pair{0, QColor(Qt::black)}, {unit, HintMarkColour}}) {
-        const int start = frame + in, length = reach - start - in, thickness = 4 * unit - 2 * in;
-        for (const QRect& arm :
-             {QRect(start, start, length, thickness), QRect(start, start, thickness, length)}) {
-            for (int corner = 0; corner < 4; ++corner) {
-                QRect r = arm;
-                if (corner & 1)
-                    r.moveLeft(size - arm.left() - arm.width());
-                if (corner & 2)
-                    r.moveTop(size - arm.top() - arm.height());
-                p.fillRect(r.translated(origin), colour);
-            }
-        }
-    }
-    p.restore();
+    // Between the cursor's frame and the arrows of a possible move, so that
+    // frame, mark and arrows all show on one cell.
+    p.drawImage(CellRect(m_hint).topLeft(), m_markArt.At(0, devicePixelRatioF()));
 }
 
 void BoardSurface::PaintRings(QPainter& p, QPoint cell, int inset,

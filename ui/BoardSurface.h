@@ -46,7 +46,6 @@ public:
     // The hint: a cell marked until it is set again or a board is set;
     // none when x < 0. The mark leaves the cell's picture readable.
     void SetHintMark(QPoint cell);
-    static constexpr QColor HintMarkColour{0, 220, 255};
     QPoint HintMark() const { return m_hint; }
 
     // A cell named chess style, as screen readers hear it: "C4" for (2, 3).
@@ -91,4 +90,5 @@ private:
     std::vector<signed char> m_cells; // x + y * w
     PictureCache m_art;               // by picture number
     PictureCache m_startupArt;
+    PictureCache m_markArt;
 };

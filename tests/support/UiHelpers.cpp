@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "BoardSurface.h"
+#include "HintService.h"
 #include "frmMain.h"
 
 #include <QPixmap>
@@ -36,6 +37,12 @@ void ShowAndWait(QWidget& w) {
     (void)QTest::qWaitForWindowExposed(&w);
     w.activateWindow();
     (void)QTest::qWaitForWindowActive(&w);
+}
+
+bool WaitForHintWorkers() {
+    const bool ended = QTest::qWaitFor([] { return HintService::Workers() == 0; }, 10000);
+    QCoreApplication::sendPostedEvents();
+    return ended;
 }
 
 void TypeText(QWidget* target, const QString& text) {

@@ -17,3 +17,6 @@ void ClickCell(frmMain& w, int x, int y, int button = 1);
 void TypeText(QWidget* target, const QString& text);
 // Shows a window and waits until it can be drawn and take input.
 void ShowAndWait(QWidget& w);
+// Waits until every hint worker of the process has ended, then delivers what
+// they posted; false if they did not end within 10 s.
+bool WaitForHintWorkers();
