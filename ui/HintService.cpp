@@ -1,11 +1,44 @@
 #include "HintService.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace {
-std::atomic<int> workers{0};
+// The workers that have not ended. At the program's end it lets the last
+// ones (cancelled when their service went) finish, for at most a budget,
+// so that none runs on while the program is taken down.
+class WorkerCount {
+public:
+    ~WorkerCount() {
+        std::unique_lock lock(m_lock);
+        m_ended.wait_for(lock, HintService::Budget, [this] { return m_count == 0; });
+    }
+    void Started() {
+        const std::lock_guard lock(m_lock);
+        ++m_count;
+    }
+    void Ended() {
+        const std::lock_guard lock(m_lock);
+        --m_count;
+        m_ended.notify_all();
+    }
+    int Now() {
+        const std::lock_guard lock(m_lock);
+        return m_count;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    int m_count = 0;
+};
+
+WorkerCount& Workers() {
+    static WorkerCount count;
+    return count;
+}
 } // namespace
 
 // The workers' way back. The service outlives no worker for certain, so
@@ -42,7 +75,7 @@ HintService::~HintService() {
 }
 
 int HintService::Workers() {
-    return workers.load();
+    return ::Workers().Now();
 }
 
 void HintService::Request(const Board& board) {
@@ -88,11 +121,12 @@ void HintService::Start(const Board& board) {
         }
     };
     auto work = std::make_unique<Work>(Work{m_link, m_running, board, m_solver});
-    ++workers;
-    std::thread([work = std::move(work)]() mutable {
+    WorkerCount& count = ::Workers();
+    count.Started();
+    std::thread([work = std::move(work), &count]() mutable {
         work->Run();
         work.reset(); // the last hold on the link may go with it
-        --workers;
+        count.Ended();
     }).detach();
 }
 
