@@ -41,9 +41,9 @@ WorkerCount& Workers() {
 }
 } // namespace
 
-// The workers' way back. The service outlives no worker for certain, so
-// they hold this instead of the service itself; the service empties it as
-// it goes, under the lock a worker holds while it posts its answer.
+// The workers' way back. A worker may outlive the service, so it holds this
+// rather than the service itself; the service empties it as it goes, under
+// the lock a worker holds while it posts its answer.
 struct HintService::Link {
     std::mutex lock;
     HintService* owner = nullptr; // null once the service is gone
