@@ -58,10 +58,11 @@ MoveResult GameController::SurfaceMouseUp(int button, double X, double Y) {
     // A release dragged beyond the surface's edge names no cell: ignore it.
     const double rx = arith::RoundHalfEven(X);
     const double ry = arith::RoundHalfEven(Y);
-    if (!(rx >= 0 && rx < double(CellPixels) * m_board.Width() && ry >= 0 &&
-          ry < double(CellPixels) * m_board.Height()))
+    if (!(rx >= 0 && rx < double(BoardGeometry::CellPixels) * m_board.Width() && ry >= 0 &&
+          ry < double(BoardGeometry::CellPixels) * m_board.Height()))
         return MoveResult::Ignored;
-    const Cell cell{static_cast<int>(rx) / CellPixels, static_cast<int>(ry) / CellPixels};
+    const Cell cell{static_cast<int>(rx) / BoardGeometry::CellPixels,
+                    static_cast<int>(ry) / BoardGeometry::CellPixels};
 
     if (m_board.CurX >= 0 && (m_board.IsVisited(cell.x, cell.y) || !m_board.IsJump(cell.x, cell.y)))
         return MoveResult::Refused;

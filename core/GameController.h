@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board.h"
+#include "BoardGeometry.h"
 #include "BoardView.h"
 #include "HighScores.h"
 #include "MoveResult.h"
@@ -27,7 +28,6 @@ public:
     static const char* const UndoLine;
     static const char* const HintAndUndoLine;
 
-    static constexpr int CellPixels = 32;
     static constexpr int CounterMax = 999;
 
     // view must outlive the controller. scoreFile is the high-score file the
