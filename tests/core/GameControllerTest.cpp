@@ -390,8 +390,9 @@ TEST_P(UndoSequenceTest, EndsWhereThePlacementsAloneEnd) {
     const Board& b = ctl.GetBoard();
     const Board& r = reference.GetBoard();
     EXPECT_EQ(b.CurX, r.CurX);
-    if (r.CurX >= 0)
+    if (r.CurX >= 0) {
         EXPECT_EQ(b.CurY, r.CurY);
+    }
     for (int x = 0; x < 5; ++x)
         for (int y = 0; y < 5; ++y)
             EXPECT_EQ(b.IsVisited(x, y), r.IsVisited(x, y)) << x << "," << y;
