@@ -52,8 +52,8 @@ public:
     bool HintWasAsked() const { return m_hintAsked; }
 
     // Takes back the last placement of the running game: its cell is free
-    // again, the knight back where it came from (after the first placement:
-    // off the board, any cell may start again), one step fewer. The clock
+    // again, the knight back where it came from (the first placement taken
+    // back: off the board, and any cell may start again), one step fewer. The clock
     // keeps running, and the game enters no table. Repaints as a placement
     // does: old hints plain, the cell left plain, the piece, the steps, the
     // new hints in list order. Nothing while CanUndo() is false.
