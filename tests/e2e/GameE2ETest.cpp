@@ -507,8 +507,8 @@ protected:
             if (UnderWine()) {
                 Focus(box);
                 Xdo("key ctrl+c");
-                text = Shell("DISPLAY=" + s_x->Display() +
-                             " timeout 5 xclip -selection clipboard -o 2>/dev/null");
+                text = CopiedBoxText(Shell("DISPLAY=" + s_x->Display() +
+                                           " timeout 5 xclip -selection clipboard -o 2>/dev/null"));
             } else {
                 text = Shell("timeout 5 /usr/bin/python3 -c '"
                              "import pyatspi, sys\n"
@@ -527,6 +527,21 @@ protected:
             std::this_thread::sleep_for(100ms);
         }
         return {};
+    }
+
+    // What a Windows message box copies is its title, its text and its
+    // buttons, each after a line of dashes: the text.
+    static std::string CopiedBoxText(std::string copied) {
+        std::erase(copied, '\r');
+        const std::string rule = "---------------------------\n";
+        std::size_t at = 0;
+        for (int i = 0; i < 2 && at != std::string::npos; ++i) {
+            at = copied.find(rule, at);
+            if (at != std::string::npos)
+                at += rule.size();
+        }
+        const std::size_t end = at == std::string::npos ? at : copied.find("\n" + rule, at);
+        return end == std::string::npos ? std::string() : copied.substr(at, end - at);
     }
 
     // Whether a cell shows the picture inside the keyboard frame's edge
