@@ -73,7 +73,8 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
     const QList<QAction*> game = top[0]->menu()->actions();
     ASSERT_EQ(game.size(), 9);
     EXPECT_EQ(game[1], w.mnuGameHint); // beside "Новая", beyond the first design
-    EXPECT_TRUE(game[4]->isSeparator()); // undo and redo between (UndoTest)
+    // "Отменить ход" and "Вернуть ход" come next (UndoTest).
+    EXPECT_TRUE(game[4]->isSeparator());
     EXPECT_TRUE(game[7]->isSeparator());
 }
 
