@@ -36,6 +36,9 @@ public:
     // "Подсказка": asks the hint service about the position; the game goes
     // on meanwhile.
     void mnuGameHint_Click();
+    // "Отменить ход" and "Вернуть ход": the controller's Undo and Redo.
+    void mnuGameUndo_Click();
+    void mnuGameRedo_Click();
     void mnuGameOptions_Click();
     void mnuGameScores_Click();
     void mnuGameExit_Click();
@@ -73,6 +76,8 @@ public:
     QTimer* tmrTimer = nullptr;
     QAction* mnuGameNew = nullptr;
     QAction* mnuGameHint = nullptr;
+    QAction* mnuGameUndo = nullptr;
+    QAction* mnuGameRedo = nullptr;
     QAction* mnuGameOptions = nullptr;
     QAction* mnuGameScores = nullptr;
     QAction* mnuGameExit = nullptr;
@@ -88,6 +93,8 @@ private:
     void BuildClient();
     void Connect();
     void CentreOnScreen();
+    // Undo and redo are offered exactly while the controller has one to do.
+    void UpdateUndoItems();
     // The position a hint was about is gone: the mark goes, and so does an
     // answer still on its way.
     void DropHint();

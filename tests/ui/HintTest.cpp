@@ -269,6 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                              ASSERT_EQ(w.Controller().Steps(), 2);
                              answer();
                          }},
+                    Drop{"AnUndo",
+                         [](HintTest&, frmMain& w, const std::function<void()>& answer) {
+                             w.mnuGameUndo->trigger();
+                             ASSERT_EQ(w.Controller().Steps(), 0);
+                             answer();
+                         }},
                     Drop{"ANewGame",
                          [](HintTest&, frmMain& w, const std::function<void()>& answer) {
                              w.mnuGameNew->trigger();
