@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 QImage CellShot(frmMain& w, int x, int y) {
     const QRect cell(BoardSurface::Border + 32 * x, BoardSurface::Border + 32 * y, 32, 32);
     return w.picScr->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
@@ -27,11 +29,20 @@ void ClickCell(frmMain& w, int x, int y, int button) {
         QPoint(BoardSurface::Border + 32 * x + 16, BoardSurface::Border + 32 * y + 16));
 }
 
-void ShowAndWait(QWidget& w) {
+bool ShowAndWait(QWidget& w, std::source_location caller) {
     w.show();
-    (void)QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "the window \"" << w.windowTitle().toStdString() << "\" was never shown";
+        return false;
+    }
     w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
+    if (!QTest::qWaitForWindowActive(&w)) {
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "the window \"" << w.windowTitle().toStdString() << "\" never became active";
+        return false;
+    }
+    return true;
 }
 
 void TypeText(QWidget* target, const QString& text) {

@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -186,13 +187,23 @@ TEST_F(frmMainTest, RefusesInputWhileDisabled) {
     EXPECT_EQ(w.digSteps->Value(), 1);
 }
 
+// The timer's expiries are driven by hand, one at a time, through the
+// timer's own event: the test waits on no clock.
 TEST_F(frmMainTest, TimerTicksTheSecondsCounter) {
     NewGame(5, 5);
+    EXPECT_FALSE(w.tmrTimer->isActive()) << "ticking before the first placement";
     ClickCell(w, 2, 2);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return w.digTime->Value() > 0; }, 900))
-        << "a tick before its second was up";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.digTime->Value() > 0; }, 5000));
-    EXPECT_EQ(w.digTime->Value(), w.Controller().Seconds());
+    ASSERT_TRUE(w.tmrTimer->isActive());
+    EXPECT_EQ(w.tmrTimer->interval(), 1000);
+    EXPECT_EQ(w.tmrTimer->timerType(), Qt::PreciseTimer) << "the score counts these seconds";
+    EXPECT_FALSE(w.tmrTimer->isSingleShot());
+    EXPECT_EQ(w.digTime->Value(), 0) << "a tick before its second was up";
+    for (int second = 1; second <= 2; ++second) {
+        QTimerEvent expiry(w.tmrTimer->timerId());
+        QCoreApplication::sendEvent(w.tmrTimer, &expiry);
+        EXPECT_EQ(w.digTime->Value(), second);
+        EXPECT_EQ(w.Controller().Seconds(), second);
+    }
 }
 
 TEST_F(frmMainTest, ExitClosesTheWindow) {
