@@ -138,11 +138,22 @@ if [[ ! -f $VT_WINEPREFIX/.complete ]]; then
 fi
 # One Wine server for the whole run, rather than one started and stopped
 # around each of hundreds of short test programs; and its service
-# processes started now, once, by a program of their own: started by the
-# first test instead, they would hold that test's output pipes open and
-# keep it from ending.
+# processes started now, once, by a program of their own: started by a
+# test instead, they would hold that test's output pipes open and keep it
+# from ending until they end.
 logged wineserver wineserver -p
 logged wine-services wineboot
+# The same for the desktop's owner (explorer), which the first program with
+# a window starts and which ends a moment after the last such program: a
+# window kept open all run long keeps one explorer, started here. A test
+# that started it once waited 45 s for its pipes.
+wine notepad >"$logs/desktop.log" 2>&1 &
+for _ in $(seq 200); do
+  xdotool search --onlyvisible --class notepad >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool search --onlyvisible --class notepad >/dev/null 2>&1 ||
+  { cat "$logs/desktop.log" >&2; echo "Wine's desktop did not start" >&2; exit 1; }
 # Wine's Z: drive is the Unix root (the prefix is made so).
 windows_path() {
   local p
