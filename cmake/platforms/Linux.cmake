@@ -38,6 +38,21 @@ macro(vt_platform_packaging)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, qt6-qpa-plugins")
 endmacro()
 
+# In tests/: a GoogleTest program's tests, one CTest test each, with
+# PREFIX before their names and ARGS after the program.
+function(vt_add_tests target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "ARGS")
+    set(prefix)
+    if(arg_PREFIX)
+        set(prefix TEST_PREFIX ${arg_PREFIX}.)
+    endif()
+    set(args)
+    if(arg_ARGS)
+        set(args EXTRA_ARGS ${arg_ARGS})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} ${args})
+endfunction()
+
 # In tests/, after the widget tests.
 function(vt_platform_tests)
     # End to end: the real program under Xvfb, driven with xdotool.

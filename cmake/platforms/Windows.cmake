@@ -92,6 +92,58 @@ macro(vt_platform_packaging)
     set(CMAKE_MODULE_PATH ${CMAKE_MODULE_PATH} PARENT_SCOPE)
 endmacro()
 
+# Under Wine a program costs about 0.3 s of processor time to start, and
+# hundreds of one-test runs cost more than all the tests. So a cross build
+# runs each program as a few GoogleTest shards (GTEST_TOTAL_SHARDS,
+# GTEST_SHARD_INDEX), side by side; GoogleTest deals the tests out, each to
+# exactly one shard, and a failing shard's output shows its failing tests.
+set(VT_WINE_SHARDS 4)
+
+# The shards of target's tests as CTest tests NAME.shardNofM, with ARGS
+# after the program; with DESKTOP, each shard in a Wine virtual desktop of
+# its own, named DESKTOP1, DESKTOP2...
+function(vt_add_wine_shards target name)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "DESKTOP" "ARGS")
+    math(EXPR last "${VT_WINE_SHARDS} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR n "${index} + 1")
+        set(desktop)
+        if(arg_DESKTOP)
+            set(desktop --desktop=${arg_DESKTOP}${n})
+        endif()
+        set(test ${name}.shard${n}of${VT_WINE_SHARDS})
+        add_test(NAME ${test}
+                 COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh ${desktop}
+                         $<TARGET_FILE:${target}> ${arg_ARGS})
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "GTEST_TOTAL_SHARDS=${VT_WINE_SHARDS};GTEST_SHARD_INDEX=${index}"
+            TIMEOUT 300)
+    endforeach()
+endfunction()
+
+# In tests/: a GoogleTest program's tests, with PREFIX before their names
+# and ARGS after the program: one CTest test each, or Wine shards.
+function(vt_add_tests target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "ARGS")
+    if(CMAKE_CROSSCOMPILING)
+        set(name ${target})
+        if(arg_PREFIX)
+            set(name ${arg_PREFIX}.${target})
+        endif()
+        vt_add_wine_shards(${target} ${name} ARGS ${arg_ARGS})
+        return()
+    endif()
+    set(prefix)
+    if(arg_PREFIX)
+        set(prefix TEST_PREFIX ${arg_PREFIX}.)
+    endif()
+    set(args)
+    if(arg_ARGS)
+        set(args EXTRA_ARGS ${arg_ARGS})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} ${args})
+endfunction()
+
 # In tests/, after the widget tests: ui_tests once more on the system's own
 # windows. Real windows take the activation from each other, and keys and
 # shortcuts go to the active one, so these tests never run beside another
@@ -103,20 +155,7 @@ function(vt_platform_tests)
         set_tests_properties(windows.ui_tests PROPERTIES TIMEOUT 600)
         return()
     endif()
-    # Under Wine each shard runs in a virtual desktop of its own, and the
-    # shards run side by side. GoogleTest deals the tests out to the shards,
-    # each to exactly one. One window shown costs about 2 s outside a
-    # virtual desktop and a few milliseconds inside one.
-    set(shards 4)
-    math(EXPR last "${shards} - 1")
-    foreach(index RANGE ${last})
-        math(EXPR n "${index} + 1")
-        set(name windows.ui_tests.shard${n}of${shards})
-        add_test(NAME ${name}
-                 COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh --desktop=vt-shard${n}
-                         $<TARGET_FILE:ui_tests> --platform=windows)
-        set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
-            TIMEOUT 300)
-    endforeach()
+    # Under Wine each shard runs in a virtual desktop of its own, where a
+    # window shows in milliseconds rather than the 2 s it takes outside one.
+    vt_add_wine_shards(ui_tests windows.ui_tests DESKTOP vt-shard ARGS --platform=windows)
 endfunction()
