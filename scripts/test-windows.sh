@@ -112,9 +112,13 @@ export VT_WINEPREFIX=$out/wineprefix
 export WINEPREFIX=$VT_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 display=
 xvfb_pid=
+e2e_pid=
 cleanup() {
-  WINEPREFIX=$VT_WINEPREFIX wineserver -k 2>/dev/null || true
-  WINEPREFIX=$VT_WINEPREFIX wineserver -w 2>/dev/null || true
+  [[ -n $e2e_pid ]] && kill -- "-$e2e_pid" 2>/dev/null || true
+  for prefix in "$VT_WINEPREFIX" "$out/wineprefix-e2e"; do
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
+  done
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -135,6 +139,14 @@ if [[ ! -f $VT_WINEPREFIX/.complete ]]; then
   # The fonts a Windows machine would have for the game's fallback.
   cp /usr/share/fonts/truetype/dejavu/*.ttf "$VT_WINEPREFIX/drive_c/windows/Fonts/"
   touch "$VT_WINEPREFIX/.complete"
+fi
+# The end-to-end tests end every program of their prefix after each test,
+# so they get a prefix of their own, a copy of this one, and run beside the
+# suites and the package checks.
+e2e_prefix=$out/wineprefix-e2e
+if [[ ! -f $e2e_prefix/.complete ]]; then
+  rm -rf "$e2e_prefix"
+  cp -a "$VT_WINEPREFIX" "$e2e_prefix"
 fi
 # One Wine server for the whole run, rather than one started and stopped
 # around each of hundreds of short test programs; and its service
@@ -177,21 +189,27 @@ logged game-configure cmake -G Ninja -S . -B "$out/game" -DCMAKE_TOOLCHAIN_FILE=
   -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$out/game" -j"$jobs"
 
+# --- The real program, driven as a player would -------------------------
+# Beside the suites, in its own prefix, its X servers its own: a host build
+# of the tests, which start the .exe through wine-run.sh.
+say "end-to-end under Wine, in the background"
+e2e() {
+  cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_BUILD_TESTS=ON \
+    -DVT_BUILD_BENCH=OFF &&
+    cmake --build "$out/host" -j"$jobs" --target e2e_tests &&
+    VT_WINEPREFIX=$e2e_prefix VT_E2E_WINDOWS_GAME=$out/game/ui/vorlen-tisk.exe \
+      ctest --test-dir "$out/host" -L e2e --no-tests=error
+}
+# In a process group of its own (job control), so that an early exit ends
+# all of it.
+set -m
+e2e >"$logs/e2e.log" 2>&1 &
+e2e_pid=$!
+set +m
+
 say "every suite under Wine"
 # A hang is a fault to find: it fails at its timeout and is not run again.
 ctest --test-dir "$out/game" -j"$jobs" --timeout 120 --no-tests=error
-
-# --- The real program, driven as a player would -------------------------
-say "end-to-end under Wine"
-logged host-configure cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVT_BUILD_TESTS=ON -DVT_BUILD_BENCH=OFF
-logged host-build cmake --build "$out/host" -j"$jobs" --target e2e_tests
-# The tests end every program of the prefix after each test (wineserver
-# -k), so they run one at a time, with nothing else in the prefix.
-logged wineserver-end wineserver -k
-logged wineserver-end-wait wineserver -w
-VT_E2E_WINDOWS_GAME=$out/game/ui/vorlen-tisk.exe \
-  ctest --test-dir "$out/host" -L e2e --no-tests=error
 
 # --- The installer and the ZIP, installed, used and removed --------------
 say "packages"
@@ -200,4 +218,15 @@ rm -rf "$out/game/_CPack_Packages" "$out"/game/vorlen-tisk-*.exe "$out"/game/vor
 scripts/check-windows-install.sh "$out/game" "$out/game"/vorlen-tisk-*-win64.exe \
   "$out/game"/vorlen-tisk-*-win64.zip
 
+say "waiting for the end-to-end tests"
+if ! wait "$e2e_pid"; then
+  echo "== the end-to-end tests failed (their log: $logs/e2e.log)" >&2
+  if grep -q '^Test project' "$logs/e2e.log"; then
+    sed -n '/^Test project/,$p' "$logs/e2e.log" >&2
+  else
+    tail -n 80 "$logs/e2e.log" >&2
+  fi
+  exit 1
+fi
+sed -n '/tests passed/,$p' "$logs/e2e.log"
 say "done"
