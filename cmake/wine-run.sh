@@ -14,13 +14,21 @@
 set -euo pipefail
 export WINEPREFIX=${VT_WINEPREFIX:?VT_WINEPREFIX is not set: run through scripts/test-windows.sh}
 export WINEPATH=${VT_WINEPATH:-}
-export WINEDEBUG=${WINEDEBUG:--all}
+# Quiet, but for the loader's errors: a missing DLL says which.
+export WINEDEBUG=${WINEDEBUG:--all,err+module}
 # No debugger: a crash ends the program with its code at once, instead of
 # a crash dialog that waits, unseen, for a click.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winedbg.exe=d"
 
 if [[ ${1:-} != --desktop=* ]]; then
-  exec wine "$@"
+  # Not exec: a program that ends with a failure says so, with its code,
+  # even when it printed nothing.
+  status=0
+  wine "$@" || status=$?
+  if ((status != 0)); then
+    echo "wine-run.sh: $1 ended with exit code $status" >&2
+  fi
+  exit "$status"
 fi
 desktop=${1#--desktop=}
 shift
@@ -51,5 +59,6 @@ fi
 # Windows exit codes are 32 bits (a crash reads as a negative number); the
 # shell keeps the low 8, which must not read as success.
 if ((status != 0)); then
+  echo "wine-run.sh: $1 ended with exit code $status" >&2
   exit $(((status & 255) == 0 ? 1 : status & 255))
 fi

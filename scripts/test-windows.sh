@@ -109,7 +109,8 @@ flock -u 8
 
 # --- A private Wine prefix and X server ---------------------------------
 export VT_WINEPREFIX=$out/wineprefix
-export WINEPREFIX=$VT_WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine quiet but for the loader's errors: a missing DLL says which.
+export WINEPREFIX=$VT_WINEPREFIX WINEDEBUG=-all,err+module WINEDLLOVERRIDES="mscoree,mshtml="
 display=
 xvfb_pid=
 e2e_pid=
