@@ -214,6 +214,10 @@ ctest --test-dir "$out/game" -j"$jobs" --timeout 120 --no-tests=error
 
 # --- The installer and the ZIP, installed, used and removed --------------
 say "packages"
+# The checks wait for the prefix's programs to end (wineserver -w): the
+# suites' server, services and desktop go first.
+logged wineserver-end wineserver -k
+logged wineserver-end-wait wineserver -w
 rm -rf "$out/game/_CPack_Packages" "$out"/game/vorlen-tisk-*.exe "$out"/game/vorlen-tisk-*.zip
 (cd "$out/game" && logged cpack cpack -G "NSIS;ZIP")
 scripts/check-windows-install.sh "$out/game" "$out/game"/vorlen-tisk-*-win64.exe \
