@@ -23,8 +23,6 @@ jobs=$(nproc)
 out=$root/build-windows
 cache=${VT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-${HOME:-$root/build-windows}/.cache}/vorlen-tisk}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
 mkdir -p "$out" "$cache"
 export CTEST_OUTPUT_ON_FAILURE=1
 # Wine names files in the Unix locale's encoding: without UTF-8 (a fresh
