@@ -61,6 +61,7 @@ function(vt_platform_tests)
 
     add_library(e2e_support STATIC
         e2e/Program.cpp e2e/Program.h
+        e2e/SessionBus.cpp e2e/SessionBus.h
         e2e/XServer.cpp e2e/XServer.h
     )
     target_include_directories(e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
