@@ -178,6 +178,10 @@ void BoardSurface::changeEvent(QEvent* event) {
         testAttribute(Qt::WA_ForceDisabled) && m_cursorShown)
         SetCursor(m_cursor, false);
     QWidget::changeEvent(event);
+    // Back from such a spell the keys come to the board again.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_cursorShown &&
+        !window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void BoardSurface::focusInEvent(QFocusEvent* event) {
