@@ -91,7 +91,8 @@ void BoardSurface::SetCursor(QPoint cell, bool shown) {
     m_cursorShown = shown;
     if (m_cursorShown)
         update(CellRect(m_cursor));
-    m_announcement.clear();
+    if (shown) // hidden at the end, the last word stands for readers still asking
+        m_announcement.clear();
 }
 
 void BoardSurface::SetHintMark(QPoint cell) {
