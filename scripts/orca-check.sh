@@ -3,11 +3,12 @@
 # itself listening, and checks the lines Orca speaks (from its debug file)
 # after the same keys: cells, results, the refusal, the hint, the end box.
 #   bash scripts/orca-check.sh [build folder]
-# Not part of CTest: unattended, in the bare X server and D-Bus session the
-# test makes (no window manager, no speech server; speech and braille off),
-# Orca 43.1 logs "ORCA: Launching version 43.1" and then nothing more: it
-# never registers for events nor says "Screen reader on". Run it where Orca
-# runs, in a desktop session.
+# Not part of CTest: Orca runs once per user on the whole machine, not per
+# session (it looks for any process named orca of the same user and will
+# not start beside one; --replace would kill them all), so it cannot run
+# beside another Orca, a parallel CI job or the player's own screen reader.
+# It speaks through nothing here (no speech server): its debug output logs
+# every line it would have said.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}

@@ -68,41 +68,19 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     if (s->ShowsStartup() || at.x() < 0 || at.y() < 0)
         return nullptr;
     const int cx = at.x() / BoardGeometry::CellPixels, cy = at.y() / BoardGeometry::CellPixels;
-    return cellAt(cy, cx);
+    return CellAt(cx, cy);
 }
 
 QAccessibleInterface* BoardAccessible::focusChild() const {
     const BoardSurface* s = Surface();
     if (!s->HasAccessibleFocus(s->Cursor()))
         return nullptr;
-    return cellAt(s->Cursor().y(), s->Cursor().x());
+    return CellAt(s->Cursor().x(), s->Cursor().y());
 }
 
-void* BoardAccessible::interface_cast(QAccessible::InterfaceType type) {
-    if (type == QAccessible::TableInterface)
-        return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QAccessibleInterface* BoardAccessible::cellAt(int row, int column) const {
+QAccessibleInterface* BoardAccessible::CellAt(int column, int row) const {
     Follow();
     if (row < 0 || column < 0 || row >= m_height || column >= m_width)
         return nullptr;
     return child(row * m_width + column);
-}
-
-QString BoardAccessible::columnDescription(int column) const {
-    return QString(QChar(u'A' + column));
-}
-
-QString BoardAccessible::rowDescription(int row) const {
-    return QString::number(Surface()->BoardHeight() - row);
-}
-
-int BoardAccessible::columnCount() const {
-    return Surface()->BoardWidth();
-}
-
-int BoardAccessible::rowCount() const {
-    return Surface()->BoardHeight();
 }

@@ -6,10 +6,14 @@
 
 class BoardSurface;
 
-// The board surface as a screen reader sees it: a table named "Доска" of
-// w x h cells, row 0 at the top as drawn. The keyboard frame is its
-// focused cell.
-class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+// The board surface as a screen reader sees it: a table named "Доска" whose
+// children are its w x h cells, x + y * w, row 0 at the top as drawn; each
+// cell knows its row and column. The keyboard frame is its focused cell.
+//
+// It offers no table interface of rows and columns: with one, Orca reads
+// the whole row on every Up or Down key and the frame's cell is lost in it;
+// the cells' chess names already say where they are.
+class BoardAccessible : public QAccessibleWidget {
 public:
     explicit BoardAccessible(BoardSurface* surface);
     ~BoardAccessible() override;
@@ -24,29 +28,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* focusChild() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override;
 
-    // QAccessibleTableInterface
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override;
-    int selectedCellCount() const override { return 0; }
-    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
-    QString columnDescription(int column) const override;
-    QString rowDescription(int row) const override;
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override;
-    int rowCount() const override;
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+    // The cell at a column and row, or nullptr.
+    QAccessibleInterface* CellAt(int column, int row) const;
 
 private:
     BoardSurface* Surface() const;

@@ -13,6 +13,7 @@ same keys are checked against the lines Orca speaks, from its debug file.
 Exits 0 when everything was heard as expected.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -23,6 +24,7 @@ GAME = os.path.abspath(sys.argv[1])
 ORCA = "--orca" in sys.argv[2:]
 W = H = 5
 TIMEOUT = 20  # seconds for one awaited event; reaching it is a fault
+STAMP = re.compile(r"\d\d:\d\d:\d\d\.\d+ - ")  # how Orca's debug lines begin
 
 
 def fail(message):
@@ -98,7 +100,13 @@ class Session:
         self.start(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                    pass_fds=(w,))
         os.close(w)
-        display = os.read(r, 64).decode().strip()
+        display = b""
+        while not display.endswith(b"\n"):  # written once the server takes clients
+            chunk = os.read(r, 64)
+            if not chunk:
+                fail("the X server did not start")
+            display += chunk
+        display = display.decode().strip()
         os.close(r)
         os.environ["DISPLAY"] = ":" + display
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -174,25 +182,48 @@ class BusEar:
 
 
 class OrcaEar:
-    """Orca's speech, from the lines its debug file logs as spoken."""
+    """Orca's speech: the lines its debug output logs as spoken. Orca writes
+    it through a buffered file, so it goes to a terminal, where Python
+    writes every line as it comes."""
 
-    def __init__(self, tmp):
-        self.log = os.path.join(tmp, "orca.debug")
-        self.read = 0
+    def __init__(self, session, tmp):
+        self.master, slave = os.openpty()
+        os.set_blocking(self.master, False)
+        # Never --replace: it kills every Orca of this user on the machine.
+        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode == 0:
+            fail("another Orca of this user is running; Orca runs one at a time per user")
+        session.start(["orca", "--disable=braille",
+                       "--user-prefs=" + os.path.join(tmp, "orca"), "--debug-file=/dev/stdout"],
+                      stdout=slave)
+        os.close(slave)
+        self.pending = b""
         self.lines = []
+        self.said = []  # every line, for the report of a fault
+        self.open = False  # the last debug line was speech
 
     def spoken(self):
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                f.seek(self.read)
-                data = f.read()
-        except FileNotFoundError:
-            return
-        cut = data.rfind("\n") + 1
-        self.read += len(data[:cut].encode("utf-8"))
-        for line in data[:cut].splitlines():
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except (BlockingIOError, OSError):
+                break
+            if not data:
+                break
+            self.pending += data
+        *complete, self.pending = self.pending.split(b"\n")
+        for raw in complete:
+            line = raw.decode("utf-8", errors="replace").rstrip("\r")
             if "SPEECH OUTPUT: '" in line:
-                self.lines.append(line.split("SPEECH OUTPUT: '", 1)[1].rstrip("'"))
+                self.lines.append(line.split("SPEECH OUTPUT: '", 1)[1])
+                self.said.append(self.lines[-1])
+                self.open = True
+            elif self.open and not STAMP.match(line):
+                # A spoken text of several lines goes on without a stamp.
+                self.lines[-1] += "\n" + line.strip()
+                self.said[-1] = self.lines[-1]
+            else:
+                self.open = False
 
     def expect(self, text):
         deadline = time.monotonic() + TIMEOUT
@@ -203,7 +234,7 @@ class OrcaEar:
                 if text in line:
                     return (line, None, None)
             if time.monotonic() > deadline:
-                fail("Orca did not say %r" % text)
+                fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(self.said[-8:])))
             time.sleep(0.02)
 
     def quiet(self):
@@ -224,9 +255,7 @@ def main():
         with open(os.path.join(tmp, "config", "Qvr.conf"), "w") as f:
             f.write("[Options]\nFieldWidth=%d\nFieldHeight=%d\n" % (W, H))
         if ORCA:
-            ear = OrcaEar(tmp)
-            session.start(["orca", "--replace", "--disable=speech", "--disable=braille",
-                           "--debug-file=" + ear.log])
+            ear = OrcaEar(session, tmp)
             ear.expect("Screen reader on")
         else:
             ear = BusEar()
@@ -236,6 +265,17 @@ def main():
         win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         xdo("windowfocus", "--sync", win)
         play(ear, win)
+        xdo("key", "Return")  # closes the end box
+        xdo("windowfocus", "--sync", win)  # no window manager gives it back
+        xdo("key", "ctrl+x")
+        try:
+            code = game.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("the game did not quit")
+        with open(os.path.join(tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+            log = f.read()
+        if code != 0 or "Sanitizer" in log or "runtime error" in log:
+            fail("the game ended with %d:\n%s" % (code, log))
         print("OK: a whole game heard key by key", flush=True)
     finally:
         if game and game.poll() is None:
@@ -283,8 +323,11 @@ def play(ear, win):
     for i, c in enumerate(cells):
         walk(c)
         board.place(c)
-        key("space" if i % 2 else "Return",
-            "конь на %s, ход %d, возможных ходов: %d" % (name(*c), i + 1, len(board.moves())))
+        result = "конь на %s, ход %d, возможных ходов: %d" % (name(*c), i + 1, len(board.moves()))
+        if i + 1 == len(cells) and isinstance(ear, OrcaEar):
+            xdo("key", "space")  # Orca goes straight on to the end box
+            break
+        key("space" if i % 2 else "Return", result)
         if i == 2:  # the knight's own cell: refused
             key("space", "%s: сюда ходить нельзя" % name(*c))
         if i == 12:  # the hint takes the frame to its cell
@@ -325,8 +368,7 @@ def end_box(ear):
     """The end box speaks the outcome: a whole tour, played with a hint;
     the counters and the window are named."""
     if isinstance(ear, OrcaEar):
-        ear.expect("Вы сделали это!")
-        ear.expect("(с подсказкой)")
+        ear.expect("Вы сделали это!\n(с подсказкой)")
         return
     pyatspi = ear.pyatspi
     alert = None
@@ -357,7 +399,6 @@ def end_box(ear):
     pictures = [n for r, n in tree if r == pyatspi.ROLE_IMAGE]
     if len(pictures) != 2 or not all(pictures):
         fail("the pictures are %r" % pictures)
-    xdo("key", "Return")  # closes the box
 
 
 if __name__ == "__main__":
