@@ -18,7 +18,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
   desktop-file-utils appstream dpkg-dev file
-  dbus dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca
+  dbus dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca procps
 )
 
 windows_pkgs=(

@@ -153,7 +153,17 @@ class BusEar:
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
         self.heard = []
+        self.renamed = set()  # names objects took, as reported
         pyatspi.Registry.registerEventListener(self.on_focus, "focus:")
+        pyatspi.Registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
+
+    def on_name(self, event):
+        # Qt 6.4 sends the changed object in the event, not its new name:
+        # a client reads the name from the object.
+        try:
+            self.renamed.add(event.source.name)
+        except Exception as e:
+            self.renamed.add("<%s>" % e)
 
     def on_focus(self, event):
         try:
@@ -396,6 +406,9 @@ def end_box(ear):
     for wanted in ((pyatspi.ROLE_LABEL, "Ходы: %d" % (W * H)), (pyatspi.ROLE_TABLE, "Доска")):
         if wanted not in tree:
             fail("%r not in the window's tree" % (wanted,))
+    for n in range(1, W * H + 1):  # the moves counter told every change
+        if "Ходы: %d" % n not in ear.renamed:
+            fail("no name change to %r reported among %r" % ("Ходы: %d" % n, sorted(ear.renamed)))
     pictures = [n for r, n in tree if r == pyatspi.ROLE_IMAGE]
     if len(pictures) != 2 or not all(pictures):
         fail("the pictures are %r" % pictures)
