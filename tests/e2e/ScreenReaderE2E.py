@@ -10,7 +10,9 @@ with accessibility on, and after every key waits for what the listener
 receives: the focused cell's name after each arrow, the result after each
 Space or Enter, a refusal, a hint's cell, and the end box. With --orca the
 same keys are checked against the lines Orca speaks, from its debug file.
-Exits 0 when everything was heard as expected.
+Exits 0 when everything was heard as expected, 77 when Orca cannot run
+because another Orca of the same user does (Orca allows one per user on the
+whole machine; its --replace would kill the others).
 """
 import os
 import re
@@ -27,9 +29,19 @@ TIMEOUT = 20  # seconds for one awaited event; reaching it is a fault
 STAMP = re.compile(r"\d\d:\d\d:\d\d\.\d+ - ")  # how Orca's debug lines begin
 
 
+SKIPPED = 77  # the exit code when Orca cannot run here
+
+
 def fail(message):
     print("FAIL:", message, flush=True)
     sys.exit(1)
+
+
+def other_orca():
+    """Whether another Orca of this user runs: Orca starts once per user on
+    the whole machine, not per session."""
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode == 0
 
 
 def name(x, y):
@@ -200,9 +212,6 @@ class OrcaEar:
         self.master, slave = os.openpty()
         os.set_blocking(self.master, False)
         # Never --replace: it kills every Orca of this user on the machine.
-        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                          stdout=subprocess.DEVNULL).returncode == 0:
-            fail("another Orca of this user is running; Orca runs one at a time per user")
         session.start(["orca", "--disable=braille",
                        "--user-prefs=" + os.path.join(tmp, "orca"), "--debug-file=/dev/stdout"],
                       stdout=slave)
@@ -243,6 +252,9 @@ class OrcaEar:
                 line = self.lines.pop(0)
                 if text in line:
                     return (line, None, None)
+            if time.monotonic() > deadline and not self.said and other_orca():
+                print("SKIPPED: another Orca of this user started beside this one", flush=True)
+                sys.exit(SKIPPED)
             if time.monotonic() > deadline:
                 fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(self.said[-8:])))
             time.sleep(0.02)
@@ -265,6 +277,9 @@ def main():
         with open(os.path.join(tmp, "config", "Qvr.conf"), "w") as f:
             f.write("[Options]\nFieldWidth=%d\nFieldHeight=%d\n" % (W, H))
         if ORCA:
+            if other_orca():
+                print("SKIPPED: another Orca of this user runs", flush=True)
+                sys.exit(SKIPPED)
             ear = OrcaEar(session, tmp)
             ear.expect("Screen reader on")
         else:
