@@ -289,7 +289,7 @@ def main():
                                 stderr=open(os.path.join(tmp, "game.log"), "w"))
         win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         xdo("windowfocus", "--sync", win)
-        play(ear, win)
+        play(ear)
         xdo("key", "Return")  # closes the end box
         xdo("windowfocus", "--sync", win)  # no window manager gives it back
         xdo("key", "ctrl+x")
@@ -313,7 +313,7 @@ def main():
             print("kept", tmp)
 
 
-def play(ear, win):
+def play(ear):
     board = Board()
     ear.quiet()
     xdo("key", "ctrl+n")
