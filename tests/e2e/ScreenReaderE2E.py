@@ -212,7 +212,7 @@ class OrcaEar:
         self.master, slave = os.openpty()
         os.set_blocking(self.master, False)
         # Never --replace: it kills every Orca of this user on the machine.
-        session.start(["orca", "--disable=braille",
+        self.orca = session.start(["orca", "--disable=braille",
                        "--user-prefs=" + os.path.join(tmp, "orca"), "--debug-file=/dev/stdout"],
                       stdout=slave)
         os.close(slave)
@@ -263,6 +263,16 @@ class OrcaEar:
         self.spoken()
         self.lines.clear()
 
+    def stop(self):
+        """Orca holds back every key until it has looked at it; a program
+        that quits on a key leaves Qt's copies of the keys still held back
+        unfreed. So Orca goes before the game is closed by keys."""
+        self.orca.terminate()
+        try:
+            self.orca.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("Orca did not stop")
+
 
 def xdo(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
@@ -290,7 +300,15 @@ def main():
         win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         xdo("windowfocus", "--sync", win)
         play(ear)
+        if ORCA:
+            ear.stop()
         xdo("key", "Return")  # closes the end box
+        deadline = time.monotonic() + TIMEOUT
+        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vorlen Tisk$"],
+                             stdout=subprocess.DEVNULL).returncode == 0:
+            if time.monotonic() > deadline:
+                fail("the end box did not close")
+            time.sleep(0.02)
         xdo("windowfocus", "--sync", win)  # no window manager gives it back
         xdo("key", "ctrl+x")
         try:
