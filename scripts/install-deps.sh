@@ -17,13 +17,13 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
-  desktop-file-utils appstream dpkg-dev file
   dbus dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca procps
+  desktop-file-utils appstream dpkg-dev file
 )
 
 windows_pkgs=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 nsis icoutils ninja-build xz-utils unzip
+  wine wine64 nsis icoutils ninja-build xz-utils unzip xclip
 )
 
 case "${1:-game}" in

@@ -69,7 +69,6 @@ void BoardSurface::SetBoard(int w, int h) {
 }
 
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
-    ++m_paints;
     m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
     if (picture.kind == CellKind::Piece) { // the piece: the cursor follows the knight
@@ -154,8 +153,11 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
         if (!m_cursorShown) { // the first key shows where the cursor is
             SetCursor(m_cursor, true);
             Speak();
-        } else
-            PlaceAtCursor();
+        } else {
+            m_keyRelease = true;
+            emit MouseUp(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
+            m_keyRelease = false;
+        }
         event->accept();
         return;
     default:
@@ -191,13 +193,6 @@ void BoardSurface::focusInEvent(QFocusEvent* event) {
     // cursor's cell follows it.
     if (m_cursorShown)
         QMetaObject::invokeMethod(this, &BoardSurface::Speak, Qt::QueuedConnection);
-}
-
-void BoardSurface::PlaceAtCursor() {
-    const unsigned before = m_paints;
-    emit MouseUp(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
-    if (m_paints == before) // a placement paints the piece at least
-        MoveRefused();
 }
 
 int BoardSurface::PictureAt(int x, int y) const {

@@ -73,8 +73,10 @@ public:
     // A screen reader says text now, as the cursor's cell's name, until the
     // cursor moves or its cell changes; nothing while the cursor is hidden.
     void Announce(const QString& text);
-    // The last left release on the cursor's cell placed nothing: the
-    // reader says so and the system beeps.
+    // True while MouseUp is being emitted for Space or Enter on the cursor.
+    bool ReleaseFromKeys() const { return m_keyRelease; }
+    // The release from the keys was refused: the reader says so and the
+    // system beeps.
     void MoveRefused();
 
 signals:
@@ -90,8 +92,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    // Space or Enter: a left release over the cursor's cell's centre.
-    void PlaceAtCursor();
     void SetCursor(QPoint cell, bool shown);
     QRect CellRect(QPoint cell) const;
     void PaintCursor(QPainter& p);
@@ -109,7 +109,7 @@ private:
     QPoint m_cursor;
     QPoint m_hint{-1, -1};
     bool m_cursorShown = false;
-    unsigned m_paints = 0;  // PaintCell calls, to tell a refused key
+    bool m_keyRelease = false;
     QString m_announcement; // the cursor cell's name while not empty
     int m_width = 0;
     int m_height = 0;
