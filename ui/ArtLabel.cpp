@@ -1,9 +1,13 @@
 #include "ArtLabel.h"
 
+#include "AccessibleFactory.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
-ArtLabel::ArtLabel(Painter art, QWidget* parent) : QWidget(parent), m_art(std::move(art)) {}
+ArtLabel::ArtLabel(Painter art, QWidget* parent) : QWidget(parent), m_art(std::move(art)) {
+    AccessibleFactory::Install();
+}
 
 void ArtLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -1,8 +1,11 @@
 #include "BoardSurface.h"
 
+#include "AccessibleFactory.h"
 #include "Artwork.h"
+#include "BoardAccessible.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -13,8 +16,27 @@
 
 using namespace BoardGeometry;
 
-QString BoardSurface::CellName(QPoint c) {
-    return QStringLiteral("%1%2").arg(QChar(u'A' + c.x())).arg(c.y() + 1);
+QString BoardSurface::CellName(QPoint c, int h) {
+    return QStringLiteral("%1%2").arg(QChar(u'A' + c.x())).arg(h - c.y());
+}
+
+QString BoardSurface::CellText(QPoint cell) const {
+    static const QString Holds[] = {QStringLiteral("свободна"), QStringLiteral("пройдена"),
+                                    QStringLiteral("конь"), QStringLiteral("возможный ход")};
+    const int k = PictureAt(cell.x(), cell.y());
+    QString text = CellName(cell, m_height) + QStringLiteral(", ") +
+                   Holds[k < 0 ? 0 : int(PictureNumbered(k).kind) / 2];
+    if (cell == m_hint)
+        text += QStringLiteral(", подсказка");
+    return text;
+}
+
+QString BoardSurface::AccessibleCellName(QPoint cell) const {
+    return cell == m_cursor && !m_announcement.isEmpty() ? m_announcement : CellText(cell);
+}
+
+bool BoardSurface::HasAccessibleFocus(QPoint cell) const {
+    return m_cursorShown && cell == m_cursor && window()->focusWidget() == this && isEnabled();
 }
 
 BoardSurface::BoardSurface(QWidget* parent)
@@ -29,6 +51,7 @@ BoardSurface::BoardSurface(QWidget* parent)
       }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    AccessibleFactory::Install();
     setAccessibleName(QStringLiteral("Доска"));
     setFixedSize(Artwork::StartupSize + 2 * BorderPixels, Artwork::StartupSize + 2 * BorderPixels);
 }
@@ -45,6 +68,7 @@ void BoardSurface::SetBoard(int w, int h) {
     m_cursor = QPoint((w - 1) / 2, (h - 1) / 2);
     m_cursorShown = false;
     m_hint = QPoint(-1, -1);
+    m_announcement.clear();
     setFixedSize(SurfacePixels(w), SurfacePixels(h));
     update();
 }
@@ -54,8 +78,8 @@ void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     update(CellRect(QPoint(x, y)));
     if (picture.kind == CellKind::Piece) // the piece: the cursor follows the knight
         SetCursor(QPoint(x, y), m_cursorShown);
-    else if (m_cursorShown && m_cursor == QPoint(x, y))
-        UpdateDescription();
+    else if (m_cursor == QPoint(x, y))
+        m_announcement.clear(); // said of what the cell held
 }
 
 QRect BoardSurface::CellRect(QPoint cell) const {
@@ -70,34 +94,44 @@ void BoardSurface::SetCursor(QPoint cell, bool shown) {
     m_cursorShown = shown;
     if (m_cursorShown)
         update(CellRect(m_cursor));
-    UpdateDescription();
+    if (shown) // hidden at the end, the last word stands for readers still asking
+        m_announcement.clear();
 }
 
 void BoardSurface::SetHintMark(QPoint cell) {
     if (m_hint.x() >= 0)
         update(CellRect(m_hint));
     m_hint = cell;
-    if (m_hint.x() >= 0)
+    if (m_hint.x() >= 0) {
         update(CellRect(m_hint));
-}
-
-void BoardSurface::SetGameDescription(const QString& text) {
-    m_gameDescription = text;
-    UpdateDescription();
-}
-
-void BoardSurface::UpdateDescription() {
-    QString text = m_gameDescription;
-    if (m_cursorShown && !m_startup) {
-        static const QString Holds[] = {QStringLiteral("свободна"), QStringLiteral("пройдена"),
-                                        QStringLiteral("конь"), QStringLiteral("возможный ход")};
-        const int k = PictureAt(m_cursor.x(), m_cursor.y());
-        text += (text.isEmpty() ? QString() : QStringLiteral("; ")) +
-                QStringLiteral("курсор на клетке %1: %2")
-                    .arg(CellName(m_cursor), k < 0 ? Holds[0] : Holds[k / 2]);
+        if (m_cursorShown) { // the keyboard player is taken to the hinted cell
+            SetCursor(m_hint, true);
+            Speak();
+        }
     }
-    if (text != accessibleDescription())
-        setAccessibleDescription(text); // tells screen readers of the change
+}
+
+void BoardSurface::Announce(const QString& text) {
+    if (!m_cursorShown)
+        return;
+    m_announcement = text;
+    Speak();
+}
+
+void BoardSurface::MoveRefused() {
+    Announce(CellName(m_cursor, m_height) + QStringLiteral(": сюда ходить нельзя"));
+    QApplication::beep();
+}
+
+void BoardSurface::Speak() {
+    if (!QAccessible::isActive() || !HasAccessibleFocus(m_cursor))
+        return;
+    auto* board = static_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
+    const int index = int(Index(m_cursor.x(), m_cursor.y()));
+    board->Renewed(index);
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(index);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void BoardSurface::keyPressEvent(QKeyEvent* event) {
@@ -120,9 +154,10 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (m_startup || event->modifiers() & ~Qt::KeypadModifier)
             break;
-        if (!m_cursorShown) // the first key shows where the cursor is
+        if (!m_cursorShown) { // the first key shows where the cursor is
             SetCursor(m_cursor, true);
-        else {
+            Speak();
+        } else {
             m_keyRelease = true;
             emit MouseUp(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
             m_keyRelease = false;
@@ -139,18 +174,29 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     const QPoint to = m_cursorShown ? m_cursor + step : m_cursor;
     SetCursor(QPoint(std::clamp(to.x(), 0, m_width - 1), std::clamp(to.y(), 0, m_height - 1)),
               true);
+    Speak(); // at an edge, the same cell again
     event->accept();
 }
 
 void BoardSurface::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange && !isEnabled() && m_cursorShown)
-        SetCursor(m_cursor, false); // the game is over
+    // Only the surface's own disabling is the end of the game; a window
+    // that disables the main one for a while leaves the cursor where it is.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() &&
+        testAttribute(Qt::WA_ForceDisabled) && m_cursorShown)
+        SetCursor(m_cursor, false);
     QWidget::changeEvent(event);
+    // Back from such a spell the keys come to the board again.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_cursorShown &&
+        !window()->focusWidget())
+        setFocus(Qt::OtherFocusReason);
 }
 
-void BoardSurface::MoveRefused() {
-    QAccessibleEvent refused(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&refused);
+void BoardSurface::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Qt tells readers of the board's focus after this handler: the
+    // cursor's cell follows it.
+    if (m_cursorShown)
+        QMetaObject::invokeMethod(this, &BoardSurface::Speak, Qt::QueuedConnection);
 }
 
 int BoardSurface::PictureAt(int x, int y) const {

@@ -21,8 +21,15 @@
 // one cell (it stops at the edges), and Space or Enter on the cursor's cell
 // is a left-button release over that cell's centre. The cursor is hidden
 // until the first cursor key of a board, starts on the centre cell, follows
-// the knight (the cell painted with the piece), and goes when the surface
-// is disabled. Its cell and what it holds are in the accessible description.
+// the knight (the cell painted with the piece), stays while the window is
+// disabled for a while (another window over it) and goes when the surface
+// itself is (the end of the game).
+//
+// For screen readers the surface is a table of its cells (BoardAccessible)
+// and the cursor is its focused cell: every cursor key sends the focus to
+// the cursor's cell, the one it stands on again at an edge, so the reader
+// says the cell's name at once. A key's result is spoken the same way, as
+// the name of the cursor's cell until the cursor moves (Announce).
 class BoardSurface : public QWidget {
     Q_OBJECT
 public:
@@ -48,13 +55,28 @@ public:
     void SetHintMark(QPoint cell);
     QPoint HintMark() const { return m_hint; }
 
-    // A cell named chess style, as screen readers hear it: "C4" for (2, 3).
-    static QString CellName(QPoint cell);
-    // What a screen reader says of the game, before the cursor's part.
-    void SetGameDescription(const QString& text);
+    int BoardWidth() const { return m_width; }
+    int BoardHeight() const { return m_height; }
+    // A cell of a board h rows high named chess style, files from the left
+    // and ranks from the bottom: "A1" for (0, h - 1), "C4" for (2, h - 4).
+    static QString CellName(QPoint cell, int h);
+    // What a screen reader hears of a cell: where it is and what it holds,
+    // "E4, возможный ход", with ", подсказка" while the hint mark is on it.
+    QString CellText(QPoint cell) const;
+    // The accessible name of a cell: its CellText, or on the cursor's cell
+    // the announcement that stands.
+    QString AccessibleCellName(QPoint cell) const;
+    // Whether a screen reader's focus is on the cell: the cursor's, shown,
+    // while the board has the keyboard.
+    bool HasAccessibleFocus(QPoint cell) const;
+
+    // A screen reader says text now, as the cursor's cell's name, until the
+    // cursor moves or its cell changes; nothing while the cursor is hidden.
+    void Announce(const QString& text);
     // True while MouseUp is being emitted for Space or Enter on the cursor.
     bool ReleaseFromKeys() const { return m_keyRelease; }
-    // The release from the keys was refused: a screen reader says so.
+    // The release from the keys was refused: the reader says so and the
+    // system beeps.
     void MoveRefused();
 
 signals:
@@ -67,6 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void SetCursor(QPoint cell, bool shown);
@@ -76,7 +99,8 @@ private:
     // Rings of whole device pixels around a cell, outermost first.
     void PaintRings(QPainter& p, QPoint cell, int inset,
                     std::initializer_list<std::pair<int, QColor>> rings);
-    void UpdateDescription();
+    // Sends a screen reader's focus to the cursor's cell, anew.
+    void Speak();
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
     }
@@ -86,7 +110,7 @@ private:
     QPoint m_hint{-1, -1};
     bool m_cursorShown = false;
     bool m_keyRelease = false;
-    QString m_gameDescription;
+    QString m_announcement; // the cursor cell's name while not empty
     int m_width = 0;
     int m_height = 0;
     std::vector<signed char> m_cells; // x + y * w

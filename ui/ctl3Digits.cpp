@@ -1,5 +1,6 @@
 #include "ctl3Digits.h"
 
+#include "AccessibleFactory.h"
 #include "Artwork.h"
 #include "CounterValueError.h"
 
@@ -14,8 +15,9 @@ ctl3Digits::ctl3Digits(QWidget* parent)
       }) {
     setFixedSize(WidthPx, HeightPx);       // any later resize is held to this
     setAttribute(Qt::WA_OpaquePaintEvent); // repainting never touches the parent
-    setAccessibleName(QStringLiteral("Счётчик"));
+    AccessibleFactory::Install();
     DrawDigits();
+    Rename();
 }
 
 std::array<int, 3> ctl3Digits::GlyphsFor(int value) {
@@ -30,6 +32,16 @@ void ctl3Digits::SetValue(int New_Value) {
         throw CounterValueError();
     m_value = New_Value;
     DrawDigits();
+    Rename();
+}
+
+void ctl3Digits::SetCaption(const QString& caption) {
+    m_caption = caption;
+    Rename();
+}
+
+void ctl3Digits::Rename() {
+    setAccessibleName(m_caption + QStringLiteral(": ") + QString::number(m_value));
 }
 
 void ctl3Digits::DrawDigits() {
@@ -45,7 +57,6 @@ void ctl3Digits::DrawDigits() {
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         p.drawImage(QPointF(GlyphX[i], 0), m_glyphs.At(glyphs[i] - 1, dpr));
     p.end();
-    setAccessibleDescription(QString::number(m_value));
     Refresh();
 }
 

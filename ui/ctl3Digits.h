@@ -29,6 +29,10 @@ public:
     // x = 0, 12 and 24 for a value.
     static std::array<int, 3> GlyphsFor(int value);
 
+    // What the number counts, for screen readers: the control is a label
+    // named "caption: value" ("Секунды: 12"), renamed with every value.
+    void SetCaption(const QString& caption);
+
     // Repaints the control from its kept image.
     void Refresh();
 
@@ -37,8 +41,10 @@ protected:
 
 private:
     void DrawDigits();
+    void Rename(); // tells screen readers the new name
 
     int m_value = 888;
+    QString m_caption = QStringLiteral("Счётчик");
     PictureCache m_glyphs; // index = glyph number - 1
     QImage m_image;        // the kept image, at the device pixel ratio it was drawn for
 };

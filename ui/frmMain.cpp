@@ -27,6 +27,16 @@ using Looks::Px;
 using namespace MainLayout;
 
 namespace {
+// The knight's moves from where it stands: asked while the controller
+// shows the step, before it lists them itself.
+int MovesFrom(const Board& b) {
+    int n = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            n += b.IsJump(x, y) && !b.IsVisited(x, y);
+    return n;
+}
+
 QIcon AppIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
@@ -116,14 +126,16 @@ void frmMain::BuildClient() {
     fraTop->setGeometry(Px(start.barLeft), Px(BarTop), Px(BarWidth), Px(BarHeight));
     imgTime = new ArtLabel(&Artwork::Clock, fraTop);
     imgTime->setGeometry(0, 0, Px(375), Px(375));
+    imgTime->setAccessibleName(QStringLiteral("Часы"));
     digTime = new ctl3Digits(fraTop);
     digTime->move(Px(480), 0);
-    digTime->setAccessibleName(QStringLiteral("Секунды"));
+    digTime->SetCaption(QStringLiteral("Секунды"));
     digSteps = new ctl3Digits(fraTop);
     digSteps->move(Px(2040), 0);
-    digSteps->setAccessibleName(QStringLiteral("Ходы"));
+    digSteps->SetCaption(QStringLiteral("Ходы"));
     imgStep = new ArtLabel(&Artwork::Footprints, fraTop);
     imgStep->setGeometry(Px(2760), 0, Px(375), Px(375));
+    imgStep->setAccessibleName(QStringLiteral("Следы"));
 
     picScr = new BoardSurface(client);
     picScr->move(Px(start.surfaceLeft), Px(SurfaceTop));
@@ -293,13 +305,19 @@ void frmMain::ShowSeconds(int n) {
 
 void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
-    // For screen readers: where the knight stands now.
+    // For screen readers: where the knight stands now and how it goes on,
+    // said at once to a keyboard player (a placement, or a step taken back).
     const Board& b = m_controller.GetBoard();
-    picScr->SetGameDescription(b.CurX < 0
-                                   ? QStringLiteral("Ходов: 0")
-                                   : QStringLiteral("Ходов: %1, конь на клетке %2")
-                                         .arg(n)
-                                         .arg(BoardSurface::CellName(QPoint(b.CurX, b.CurY))));
+    if (b.CurX < 0) {
+        picScr->setAccessibleDescription(QStringLiteral("Ходов: 0"));
+        return;
+    }
+    const QString report = QStringLiteral("конь на %1, ход %2, возможных ходов: %3")
+                               .arg(BoardSurface::CellName(QPoint(b.CurX, b.CurY), b.Height()))
+                               .arg(n)
+                               .arg(MovesFrom(b));
+    picScr->setAccessibleDescription(report);
+    picScr->Announce(report);
 }
 
 void frmMain::ShowInfo(const std::string& text) {

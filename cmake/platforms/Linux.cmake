@@ -78,6 +78,22 @@ function(vt_platform_tests)
     add_dependencies(e2e_tests vorlen-tisk screenshot)
     gtest_discover_tests(e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 LABELS e2e)
 
+    # A whole game by keys, heard by an assistive program on a private AT-SPI
+    # bus (pyatspi); Debian's python3, which has the bindings. Labelled apart
+    # from e2e, whose tests the Windows stage runs against the Windows build.
+    add_test(NAME ScreenReaderE2E.WholeGameHeardKeyByKey
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
+                $<TARGET_FILE:vorlen-tisk>)
+    set_tests_properties(ScreenReaderE2E.WholeGameHeardKeyByKey PROPERTIES
+        TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: a whole game heard")
+    # The same keys with Orca listening, checked against what it says;
+    # skipped while another Orca of the same user runs on the machine.
+    add_test(NAME ScreenReaderE2E.OrcaSaysEveryKeysResult
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
+                $<TARGET_FILE:vorlen-tisk> --orca)
+    set_tests_properties(ScreenReaderE2E.OrcaSaysEveryKeysResult PROPERTIES
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77)
+
     # The desktop files and the Debian package; not in the sanitizer build,
     # whose program is not the one players get.
     if(NOT VT_SANITIZE)

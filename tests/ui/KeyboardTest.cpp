@@ -1,5 +1,6 @@
 // Playing without a mouse: the board's keyboard cursor, its focus, and
 // what a screen reader is told.
+#include "ArtLabel.h"
 #include "BoardSurface.h"
 #include "KnightTour.h"
 #include "MessageBoxCloser.h"
@@ -7,10 +8,12 @@
 #include "UiHelpers.h"
 #include "ctl3Digits.h"
 #include "frmMain.h"
+#include "frmScores.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QtGui/private/qguiapplication_p.h>
@@ -213,57 +216,186 @@ TEST_F(KeyboardTest, BoardTakesTheFocusAndTheMenuKeysStillWork) {
     EXPECT_TRUE(about);
 }
 
-// What a screen reader hears: the description names the cursor's cell and
-// what it holds; a move changes it, a refusal raises an alert.
-std::vector<QAccessible::Event>* g_events = nullptr;
-void RecordEvent(QAccessibleEvent* e) {
-    if (g_events && e->object() && e->object()->inherits("BoardSurface"))
-        g_events->push_back(e->type());
+// Cells as a chess player names them: files from the left, ranks from the
+// bottom row up.
+struct NameCase {
+    int height, x, y;
+    const char* name;
+};
+
+TEST(CellNameTest, FilesFromTheLeftRanksFromTheBottom) {
+    for (const NameCase& c :
+         {NameCase{5, 0, 4, "A1"}, NameCase{5, 4, 4, "E1"}, NameCase{5, 0, 0, "A5"},
+          NameCase{5, 4, 0, "E5"}, NameCase{5, 2, 1, "C4"}, NameCase{16, 0, 0, "A16"},
+          NameCase{16, 15, 15, "P1"}, NameCase{3, 15, 0, "P3"}, NameCase{4, 2, 1, "C3"}})
+        EXPECT_EQ(BoardSurface::CellName(QPoint(c.x, c.y), c.height), c.name)
+            << c.x << "," << c.y << " of " << c.height;
 }
 
-// Events reach a screen reader only while the platform's accessibility is
-// active, as it is when a reader runs.
-TEST_F(KeyboardTest, ScreenReaderHearsMovesAndRefusals) {
-    QPlatformAccessibility* platform =
-        QGuiApplicationPrivate::platformIntegration()->accessibility();
-    ASSERT_NE(platform, nullptr);
-    std::vector<QAccessible::Event> events;
-    g_events = &events;
-    QAccessible::installUpdateHandler(RecordEvent);
-    platform->setActive(true);
-    NewGame(8, 8);
-    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.picScr);
-    ASSERT_NE(board, nullptr);
-    const auto description = [&] { return board->text(QAccessible::Description); };
-
-    Key(Qt::Key_Down); // shows the cursor on D4
-    EXPECT_EQ(description(), "Ходов: 0; курсор на клетке D4: свободна");
+// Mid-game the champions window disables the main one for a while: the
+// frame is still there when it closes.
+TEST_F(KeyboardTest, FrameStaysThroughAWindowThatDisablesTheMainOne) {
+    NewGame(5, 5);
+    Key(Qt::Key_Right);
     Key(Qt::Key_Space);
-    EXPECT_EQ(description(), "Ходов: 1, конь на клетке D4; курсор на клетке D4: конь");
+    w.mnuGameScores->trigger();
+    ASSERT_NE(w.ScoresWindow(), nullptr);
+    EXPECT_FALSE(w.isEnabled());
+    w.ScoresWindow()->close();
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.picScr->CursorShown());
+    EXPECT_EQ(w.picScr->Cursor(), QPoint(2, 2));
+    Key(Qt::Key_Right); // moves on from where it was
+    EXPECT_EQ(w.picScr->Cursor(), QPoint(3, 2));
+}
+
+// What a screen reader is told, through Qt's own accessibility interfaces
+// (the same on every platform's bridge): focus events for the frame's cell,
+// and name changes.
+struct Heard {
+    QAccessible::Event type;
+    QString name;
+    QAccessible::Id id;
+};
+std::vector<Heard>* g_heard = nullptr;
+void RecordEvent(QAccessibleEvent* e) {
+    if (!g_heard)
+        return;
+    if (e->type() != QAccessible::Focus && e->type() != QAccessible::NameChanged)
+        return;
+    QAccessibleInterface* i = e->accessibleInterface();
+    if (i)
+        g_heard->push_back({e->type(), i->text(QAccessible::Name), QAccessible::uniqueId(i)});
+}
+
+class ScreenReaderTest : public KeyboardTest {
+protected:
+    // Events reach a screen reader only while the platform's accessibility
+    // is active, as it is when a reader runs.
+    ScreenReaderTest() : platform(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
+        g_heard = &heard;
+        QAccessible::installUpdateHandler(RecordEvent);
+        if (platform)
+            platform->setActive(true);
+    }
+    ~ScreenReaderTest() override {
+        QAccessible::installUpdateHandler(nullptr);
+        if (platform)
+            platform->setActive(false);
+        g_heard = nullptr;
+    }
+    // The names the focus went to since the last call.
+    std::vector<QString> Focused() {
+        std::vector<QString> names;
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::Focus)
+                names.push_back(h.name);
+        heard.clear();
+        return names;
+    }
+    QPlatformAccessibility* platform;
+    std::vector<Heard> heard;
+};
+
+TEST_F(ScreenReaderTest, TheWindowIsANamedTreeAndTheBoardAGridOfCells) {
+    ASSERT_NE(platform, nullptr);
+    NewGame(5, 4);
+    QAccessibleInterface* win = QAccessible::queryAccessibleInterface(&w);
+    EXPECT_EQ(win->role(), QAccessible::Window);
+    EXPECT_EQ(win->text(QAccessible::Name), w.windowTitle());
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.picScr);
+    EXPECT_EQ(board->role(), QAccessible::Table);
+    EXPECT_EQ(board->text(QAccessible::Name), "Доска");
+    ASSERT_EQ(board->childCount(), 20);
+    // Row 0 is the top one as drawn, the fourth rank.
+    EXPECT_EQ(board->child(0)->text(QAccessible::Name), "A4, свободна");
+    EXPECT_EQ(board->child(19)->text(QAccessible::Name), "E1, свободна");
+    QAccessibleInterface* c = board->child(7); // x 2, y 1
+    EXPECT_EQ(c->role(), QAccessible::Cell);
+    EXPECT_EQ(c->parent(), board);
+    EXPECT_EQ(board->indexOfChild(c), 7);
+    EXPECT_EQ(c->text(QAccessible::Name), "C3, свободна");
+    EXPECT_EQ(c->tableCellInterface()->columnIndex(), 2);
+    EXPECT_EQ(c->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(board->childAt(c->rect().center().x(), c->rect().center().y()), c);
+    ClickCell(w, 2, 1);
+    EXPECT_EQ(board->child(7)->text(QAccessible::Name), "C3, конь");
+    EXPECT_EQ(board->child(0)->text(QAccessible::Name), "A4, возможный ход");
+    EXPECT_EQ(board->child(17)->text(QAccessible::Name), "C1, свободна");
+    ClickCell(w, 0, 0);
+    EXPECT_EQ(board->child(7)->text(QAccessible::Name), "C3, пройдена");
+    // Counters are labels named with their value, renamed as it changes.
+    for (ctl3Digits* d : {w.digTime, w.digSteps})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(d)->role(), QAccessible::StaticText);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.digSteps)->text(QAccessible::Name),
+              "Ходы: 2");
+    heard.clear();
+    w.ShowSeconds(12);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].type, QAccessible::NameChanged);
+    EXPECT_EQ(heard[0].name, "Секунды: 12");
+    for (ArtLabel* picture : {w.imgTime, w.imgStep}) {
+        QAccessibleInterface* p = QAccessible::queryAccessibleInterface(picture);
+        EXPECT_EQ(p->role(), QAccessible::Graphic);
+        EXPECT_FALSE(p->text(QAccessible::Name).isEmpty());
+    }
+    // A new size is a new grid.
+    NewGame(3, 3);
+    EXPECT_EQ(board->childCount(), 9);
+    EXPECT_EQ(board->child(0)->text(QAccessible::Name), "A3, свободна");
+}
+
+TEST_F(ScreenReaderTest, EveryKeyIsSpokenAsTheFocusedCell) {
+    ASSERT_NE(platform, nullptr);
+    NewGame(5, 5);
+    Focused();
+    Key(Qt::Key_Down); // the first key: the frame where it starts
+    EXPECT_EQ(Focused(), std::vector<QString>{"C3, свободна"});
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Focused(), std::vector<QString>{"конь на C3, ход 1, возможных ходов: 8"});
+    Key(Qt::Key_Space); // the knight's own cell
+    EXPECT_EQ(Focused(), std::vector<QString>{"C3: сюда ходить нельзя"});
     Key(Qt::Key_Right);
     Key(Qt::Key_Right);
-    EXPECT_EQ(description(), "Ходов: 1, конь на клетке D4; курсор на клетке F4: свободна");
-    Key(Qt::Key_Down);
-    EXPECT_EQ(description(), "Ходов: 1, конь на клетке D4; курсор на клетке F5: возможный ход");
-
-    events.clear();
+    Key(Qt::Key_Right); // at the edge: the same cell again, as another object
+    const std::vector<Heard> edge = heard;
+    EXPECT_EQ(Focused(), (std::vector<QString>{"D3, свободна", "E3, свободна", "E3, свободна"}));
+    ASSERT_EQ(edge.size(), 3u);
+    EXPECT_NE(edge[1].id, edge[2].id); // a reader says nothing of a focus it already has
     Key(Qt::Key_Up);
-    Key(Qt::Key_Space); // F4 is no jump from D4
-    EXPECT_EQ(std::count(events.begin(), events.end(), QAccessible::Alert), 1);
-    Key(Qt::Key_Down);
-    events.clear();
-    Key(Qt::Key_Return); // F5 is
-    EXPECT_EQ(std::count(events.begin(), events.end(), QAccessible::Alert), 0);
-    EXPECT_GE(std::count(events.begin(), events.end(), QAccessible::DescriptionChanged), 1);
-    EXPECT_EQ(description(), "Ходов: 2, конь на клетке F5; курсор на клетке F5: конь");
-    Key(Qt::Key_Left);
-    Key(Qt::Key_Left);
-    Key(Qt::Key_Up);
-    EXPECT_EQ(description(), "Ходов: 2, конь на клетке F5; курсор на клетке D4: пройдена");
+    EXPECT_EQ(Focused(), std::vector<QString>{"E4, возможный ход"});
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.picScr);
+    EXPECT_EQ(board->focusChild()->text(QAccessible::Name), "E4, возможный ход");
+    EXPECT_TRUE(board->focusChild()->state().focused);
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(Focused(), std::vector<QString>{"конь на E4, ход 2, возможных ходов: 2"});
+    Key(Qt::Key_Left); // the announcement lasts until the frame moves
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Focused(), (std::vector<QString>{"D4, свободна", "E4, конь"}));
+    // The hint takes the frame and the focus to its cell.
+    w.picScr->SetHintMark(QPoint(3, 3));
+    EXPECT_EQ(Focused(), std::vector<QString>{"D2, возможный ход, подсказка"});
+    EXPECT_EQ(w.picScr->Cursor(), QPoint(3, 3));
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Focused(), std::vector<QString>{"конь на D2, ход 3, возможных ходов: 3"});
+    // With the board's focus back, the reader is on the frame's cell again
+    // after Qt has told it of the board itself.
+    w.menuBar->setFocus();
+    Focused();
+    w.picScr->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() >= 2; }, 5000));
+    EXPECT_EQ(Focused(), (std::vector<QString>{"Доска", "конь на D2, ход 3, возможных ходов: 3"}));
+}
 
-    QAccessible::installUpdateHandler(nullptr);
-    platform->setActive(false);
-    g_events = nullptr;
+// A mouse player's game tells a reader nothing of a frame it never shows.
+TEST_F(ScreenReaderTest, ClicksMoveNoFocus) {
+    ASSERT_NE(platform, nullptr);
+    NewGame(5, 5);
+    Focused();
+    ClickCell(w, 2, 2);
+    ClickCell(w, 2, 2);
+    ClickCell(w, 0, 1);
+    EXPECT_TRUE(Focused().empty());
 }
 
 } // namespace

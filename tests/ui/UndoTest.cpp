@@ -144,8 +144,9 @@ TEST_F(UndoTest, KeysFromTheBoardTakeBackAndBringBack) {
     EXPECT_TRUE(w.picScr->CursorShown());
     EXPECT_EQ(w.picScr->PictureAt(2, 2), 4);
     EXPECT_EQ(w.picScr->PictureAt(0, 1), 7); // free again, one jump away
-    EXPECT_EQ(w.picScr->accessibleDescription(),
-              "Ходов: 1, конь на клетке C3; курсор на клетке C3: конь");
+    // Spoken as after a placement.
+    EXPECT_EQ(w.picScr->accessibleDescription(), "конь на C3, ход 1, возможных ходов: 8");
+    EXPECT_EQ(w.picScr->AccessibleCellName(QPoint(2, 2)), "конь на C3, ход 1, возможных ходов: 8");
     EXPECT_EQ(QApplication::focusWidget(), w.picScr);
 
     Key(Qt::Key_Y, Qt::ControlModifier);
@@ -169,7 +170,8 @@ TEST_F(UndoTest, KeysFromTheBoardTakeBackAndBringBack) {
     EXPECT_EQ(w.picScr->Cursor(), QPoint(2, 2));
     EXPECT_TRUE(w.tmrTimer->isActive());
     EXPECT_FALSE(w.mnuGameOptions->isEnabled());
-    EXPECT_EQ(w.picScr->accessibleDescription(), "Ходов: 0; курсор на клетке C3: свободна");
+    EXPECT_EQ(w.picScr->accessibleDescription(), "Ходов: 0");
+    EXPECT_EQ(w.picScr->AccessibleCellName(QPoint(2, 2)), "C3, свободна");
     Key(Qt::Key_Space);
     EXPECT_EQ(w.Controller().Steps(), 1);
     EXPECT_EQ(w.picScr->PictureAt(2, 2), 4);
@@ -224,24 +226,26 @@ TEST_F(UndoTest, AGameWithAnUndoEntersNoTable) {
     EXPECT_FALSE(std::filesystem::exists(dir / "hs.dat"));
 }
 
-// A refusal from the keys is told to a screen reader by an alert; the
-// placements and the mouse's releases raise none.
-std::vector<QAccessible::Event>* g_events = nullptr;
+// A refusal from the keys is told to a screen reader, as the name of the
+// frame's cell the focus goes to; the placements and the mouse's releases
+// tell none.
+std::vector<QString>* g_events = nullptr;
 void RecordEvent(QAccessibleEvent* e) {
-    if (g_events && e->object() && e->object()->inherits("BoardSurface"))
-        g_events->push_back(e->type());
+    if (g_events && e->type() == QAccessible::Focus && e->object() &&
+        e->object()->inherits("BoardSurface") && e->accessibleInterface())
+        g_events->push_back(e->accessibleInterface()->text(QAccessible::Name));
 }
 
-TEST_F(UndoTest, OnlyARefusalFromTheKeysRaisesTheAlert) {
+TEST_F(UndoTest, OnlyARefusalFromTheKeysIsSpokenAsOne) {
     QPlatformAccessibility* platform =
         QGuiApplicationPrivate::platformIntegration()->accessibility();
     ASSERT_NE(platform, nullptr);
-    std::vector<QAccessible::Event> events;
+    std::vector<QString> events;
     g_events = &events;
     QAccessible::installUpdateHandler(RecordEvent);
     platform->setActive(true);
     const auto alerts = [&] {
-        return std::count(events.begin(), events.end(), QAccessible::Alert);
+        return std::count(events.begin(), events.end(), QString("C3: сюда ходить нельзя"));
     };
 
     NewGame(5, 5);

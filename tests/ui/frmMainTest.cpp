@@ -253,15 +253,15 @@ TEST(QtTexts, StandardButtonsSpeakRussian) {
 }
 
 TEST_F(frmMainTest, ScreenReadersCanFollowTheGame) {
-    EXPECT_EQ(w.digTime->accessibleName(), "Секунды");
-    EXPECT_EQ(w.digSteps->accessibleName(), "Ходы");
+    EXPECT_EQ(w.digTime->accessibleName(), "Секунды: 888");
+    EXPECT_EQ(w.digSteps->accessibleName(), "Ходы: 888");
     EXPECT_EQ(w.picScr->accessibleName(), "Доска");
     NewGame(5, 5);
     ClickCell(w, 2, 3);
-    EXPECT_EQ(w.digSteps->accessibleDescription(), "1");
-    EXPECT_EQ(w.picScr->accessibleDescription(), "Ходов: 1, конь на клетке C4");
+    EXPECT_EQ(w.digSteps->accessibleName(), "Ходы: 1");
+    EXPECT_EQ(w.picScr->accessibleDescription(), "конь на C2, ход 1, возможных ходов: 6");
     w.digTime->SetValue(42);
-    EXPECT_EQ(w.digTime->accessibleDescription(), "42");
+    EXPECT_EQ(w.digTime->accessibleName(), "Секунды: 42");
 }
 
 } // namespace

@@ -1,0 +1,451 @@
+#!/usr/bin/python3
+"""A blind player's whole 5 x 5 game, by keys alone, heard as a screen
+reader hears it.
+
+    ScreenReaderE2E.py GAME            listens on the AT-SPI bus (pyatspi)
+    ScreenReaderE2E.py GAME --orca     listens to Orca's speech
+
+It starts its own X server, D-Bus session and AT-SPI bus, starts the game
+with accessibility on, and after every key waits for what the listener
+receives: the focused cell's name after each arrow, the result after each
+Space or Enter, a refusal, a hint's cell, and the end box. With --orca the
+same keys are checked against the lines Orca speaks, from its debug file.
+Exits 0 when everything was heard as expected, 77 when Orca cannot run
+because another Orca of the same user does (Orca allows one per user on the
+whole machine; its --replace would kill the others).
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+GAME = os.path.abspath(sys.argv[1])
+ORCA = "--orca" in sys.argv[2:]
+W = H = 5
+TIMEOUT = 20  # seconds for one awaited event; reaching it is a fault
+STAMP = re.compile(r"\d\d:\d\d:\d\d\.\d+ - ")  # how Orca's debug lines begin
+
+
+SKIPPED = 77  # the exit code when Orca cannot run here
+
+
+def fail(message):
+    print("FAIL:", message, flush=True)
+    sys.exit(1)
+
+
+def other_orca():
+    """Whether another Orca of this user runs: Orca starts once per user on
+    the whole machine, not per session."""
+    return subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode == 0
+
+
+def name(x, y):
+    return "%s%d" % (chr(ord("A") + x), H - y)
+
+
+def jumps(x, y):
+    for dx, dy in ((1, 2), (2, 1), (-1, 2), (-2, 1), (1, -2), (2, -1), (-1, -2), (-2, -1)):
+        if 0 <= x + dx < W and 0 <= y + dy < H:
+            yield x + dx, y + dy
+
+
+def tour():
+    """A knight's tour of the board, from the top-left corner."""
+    path = [(0, 0)]
+
+    def extend():
+        if len(path) == W * H:
+            return True
+        moves = [c for c in jumps(*path[-1]) if c not in path]
+        moves.sort(key=lambda c: sum(1 for d in jumps(*c) if d not in path))
+        for c in moves:
+            path.append(c)
+            if extend():
+                return True
+            path.pop()
+        return False
+
+    extend()
+    return path
+
+
+class Board:
+    """What each cell holds, as the player has seen it so far."""
+
+    def __init__(self):
+        self.visited = set()
+        self.knight = None
+        self.hint = None
+
+    def moves(self):
+        return [c for c in jumps(*self.knight) if c not in self.visited] if self.knight else []
+
+    def cell(self, c):
+        if c == self.knight:
+            holds = "конь"
+        elif c in self.visited:
+            holds = "пройдена"
+        elif c in self.moves():
+            holds = "возможный ход"
+        else:
+            holds = "свободна"
+        text = "%s, %s" % (name(*c), holds)
+        return text + ", подсказка" if c == self.hint else text
+
+    def place(self, c):
+        self.visited.add(c)
+        self.knight = c
+        self.hint = None
+
+
+class Session:
+    """A private X server, D-Bus session and AT-SPI bus."""
+
+    def __init__(self, tmp):
+        self.procs = []
+        r, w = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                   pass_fds=(w,))
+        os.close(w)
+        display = b""
+        while not display.endswith(b"\n"):  # written once the server takes clients
+            chunk = os.read(r, 64)
+            if not chunk:
+                fail("the X server did not start")
+            display += chunk
+        display = display.decode().strip()
+        os.close(r)
+        os.environ["DISPLAY"] = ":" + display
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        os.environ["XDG_RUNTIME_DIR"] = tmp
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(tmp, "config")
+        os.environ["HOME"] = tmp
+        os.environ["LC_ALL"] = "C.UTF-8"
+        os.environ["GTK_A11Y"] = "none"
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # The accessibility switch a screen reader turns on; toolkits read it.
+        deadline = time.monotonic() + TIMEOUT
+        while subprocess.call(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                               "--object-path", "/org/a11y/bus", "--method",
+                               "org.freedesktop.DBus.Properties.Set", "org.a11y.Status",
+                               "IsEnabled", "<true>"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL) != 0:
+            if time.monotonic() > deadline:
+                fail("no AT-SPI bus")
+            time.sleep(0.05)
+
+    def start(self, argv, **kw):
+        p = subprocess.Popen(argv, stderr=subprocess.DEVNULL, **kw)
+        self.procs.append(p)
+        return p
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+
+
+class BusEar:
+    """Focus events, as an assistive program receives them (pyatspi)."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.heard = []
+        self.renamed = set()  # names objects took, as reported
+        pyatspi.Registry.registerEventListener(self.on_focus, "focus:")
+        pyatspi.Registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
+
+    def on_name(self, event):
+        # Qt 6.4 sends the changed object in the event, not its new name:
+        # a client reads the name from the object.
+        try:
+            self.renamed.add(event.source.name)
+        except Exception as e:
+            self.renamed.add("<%s>" % e)
+
+    def on_focus(self, event):
+        try:
+            self.heard.append((event.source.name, event.source.getRole(), event.source))
+        except Exception as e:  # an object gone before it could be read
+            self.heard.append(("<%s>" % e, None, None))
+
+    def next(self, what):
+        deadline = time.monotonic() + TIMEOUT
+        while not self.heard:
+            self.context.iteration(False)
+            if time.monotonic() > deadline:
+                fail("nothing heard for " + what)
+            time.sleep(0.002)
+        return self.heard.pop(0)
+
+    def expect(self, text):
+        got = self.next(repr(text))
+        if got[0] != text:
+            fail("heard %r, expected %r" % (got[0], text))
+        return got
+
+    def quiet(self):
+        self.context.iteration(False)
+        self.heard.clear()
+
+
+class OrcaEar:
+    """Orca's speech: the lines its debug output logs as spoken. Orca writes
+    it through a buffered file, so it goes to a terminal, where Python
+    writes every line as it comes."""
+
+    def __init__(self, session, tmp):
+        self.master, slave = os.openpty()
+        os.set_blocking(self.master, False)
+        # Never --replace: it kills every Orca of this user on the machine.
+        self.orca = session.start(["orca", "--disable=braille",
+                       "--user-prefs=" + os.path.join(tmp, "orca"), "--debug-file=/dev/stdout"],
+                      stdout=slave)
+        os.close(slave)
+        self.pending = b""
+        self.lines = []
+        self.said = []  # every line, for the report of a fault
+        self.open = False  # the last debug line was speech
+
+    def spoken(self):
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except (BlockingIOError, OSError):
+                break
+            if not data:
+                break
+            self.pending += data
+        *complete, self.pending = self.pending.split(b"\n")
+        for raw in complete:
+            line = raw.decode("utf-8", errors="replace").rstrip("\r")
+            if "SPEECH OUTPUT: '" in line:
+                self.lines.append(line.split("SPEECH OUTPUT: '", 1)[1])
+                self.said.append(self.lines[-1])
+                self.open = True
+            elif self.open and not STAMP.match(line):
+                # A spoken text of several lines goes on without a stamp.
+                self.lines[-1] += "\n" + line.strip()
+                self.said[-1] = self.lines[-1]
+            else:
+                self.open = False
+
+    def expect(self, text):
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            self.spoken()
+            while self.lines:
+                line = self.lines.pop(0)
+                if text in line:
+                    return (line, None, None)
+            if time.monotonic() > deadline and not self.said and other_orca():
+                print("SKIPPED: another Orca of this user started beside this one", flush=True)
+                sys.exit(SKIPPED)
+            if time.monotonic() > deadline:
+                fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(self.said[-8:])))
+            time.sleep(0.02)
+
+    def quiet(self):
+        self.spoken()
+        self.lines.clear()
+
+    def stop(self):
+        """Orca holds back every key until it has looked at it; a program
+        that quits on a key leaves Qt's copies of the keys still held back
+        unfreed. So Orca goes before the game is closed by keys."""
+        self.orca.terminate()
+        try:
+            self.orca.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("Orca did not stop")
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def main():
+    tmp = tempfile.mkdtemp(prefix="vt-a11y-")
+    session = Session(tmp)
+    game = None
+    try:
+        os.makedirs(os.path.join(tmp, "config"))
+        with open(os.path.join(tmp, "config", "Qvr.conf"), "w") as f:
+            f.write("[Options]\nFieldWidth=%d\nFieldHeight=%d\n" % (W, H))
+        if ORCA:
+            if other_orca():
+                print("SKIPPED: another Orca of this user runs", flush=True)
+                sys.exit(SKIPPED)
+            ear = OrcaEar(session, tmp)
+            ear.expect("Screen reader on")
+        else:
+            ear = BusEar()
+        env = dict(os.environ, QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
+        game = subprocess.Popen([GAME], cwd=tmp, env=env, stdout=subprocess.DEVNULL,
+                                stderr=open(os.path.join(tmp, "game.log"), "w"))
+        win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
+        xdo("windowfocus", "--sync", win)
+        play(ear)
+        if ORCA:
+            ear.stop()
+        xdo("key", "Return")  # closes the end box
+        deadline = time.monotonic() + TIMEOUT
+        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vorlen Tisk$"],
+                             stdout=subprocess.DEVNULL).returncode == 0:
+            if time.monotonic() > deadline:
+                fail("the end box did not close")
+            time.sleep(0.02)
+        xdo("windowfocus", "--sync", win)  # no window manager gives it back
+        xdo("key", "ctrl+x")
+        try:
+            code = game.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("the game did not quit")
+        with open(os.path.join(tmp, "game.log"), encoding="utf-8", errors="replace") as f:
+            log = f.read()
+        if code != 0 or "Sanitizer" in log or "runtime error" in log:
+            fail("the game ended with %d:\n%s" % (code, log))
+        print("OK: a whole game heard key by key", flush=True)
+    finally:
+        if game and game.poll() is None:
+            game.terminate()
+            game.wait(10)
+        session.close()
+        if os.environ.get("VT_KEEP") is None:
+            shutil.rmtree(tmp, ignore_errors=True)
+        else:
+            print("kept", tmp)
+
+
+def play(ear):
+    board = Board()
+    ear.quiet()
+    xdo("key", "ctrl+n")
+    ear.expect("Доска")
+    frame = ((W - 1) // 2, (H - 1) // 2)
+
+    def key(k, expect):
+        xdo("key", k)
+        ear.expect(expect)
+
+    # The first cursor key speaks the frame where it starts; Up past the
+    # top edge speaks the same cell again.
+    key("Right", board.cell(frame))
+    for _ in range(frame[1]):
+        frame = (frame[0], frame[1] - 1)
+        key("Up", board.cell(frame))
+    key("Up", board.cell(frame))
+
+    def walk(to):
+        nonlocal frame
+        while frame != to:
+            dx, dy = to[0] - frame[0], to[1] - frame[1]
+            if dx:
+                frame = (frame[0] + (1 if dx > 0 else -1), frame[1])
+                k = "Right" if dx > 0 else "Left"
+            else:
+                frame = (frame[0], frame[1] + (1 if dy > 0 else -1))
+                k = "Down" if dy > 0 else "Up"
+            key(k, board.cell(frame))
+
+    cells = tour()
+    for i, c in enumerate(cells):
+        walk(c)
+        board.place(c)
+        result = "конь на %s, ход %d, возможных ходов: %d" % (name(*c), i + 1, len(board.moves()))
+        if i + 1 == len(cells) and isinstance(ear, OrcaEar):
+            xdo("key", "space")  # Orca goes straight on to the end box
+            break
+        key("space" if i % 2 else "Return", result)
+        if i == 2:  # the knight's own cell: refused
+            key("space", "%s: сюда ходить нельзя" % name(*c))
+        if i == 12:  # the hint takes the frame to its cell
+            xdo("key", "F2")
+            frame = hint_cell(ear, board)
+    end_box(ear)
+
+
+def hint_cell(ear, board):
+    """Waits for the hinted cell to be spoken: one of the knight's moves,
+    named with its hint mark."""
+    def match(text):
+        for c in board.moves():
+            board.hint = c
+            if board.cell(c) in text:
+                return c
+        board.hint = None
+        return None
+
+    if isinstance(ear, BusEar):
+        got = ear.next("the hint")[0]
+        c = match(got)
+        if c is None:
+            fail("hint spoken as %r, not one of the knight's moves" % got)
+        return c
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        ear.spoken()
+        while ear.lines:
+            c = match(ear.lines.pop(0))
+            if c is not None:
+                return c
+        time.sleep(0.02)
+    fail("Orca did not speak a hinted cell")
+
+
+def end_box(ear):
+    """The end box speaks the outcome: a whole tour, played with a hint;
+    the counters and the window are named."""
+    if isinstance(ear, OrcaEar):
+        ear.expect("Вы сделали это!\n(с подсказкой)")
+        return
+    pyatspi = ear.pyatspi
+    alert = None
+    while alert is None:
+        got = ear.next("the end box")
+        node = got[2]
+        while node is not None and node.getRole() != pyatspi.ROLE_ALERT:
+            node = node.parent
+        alert = node
+
+    def names(n, into):
+        into.append((n.getRole(), n.name))
+        for child in n:
+            names(child, into)
+        return into
+
+    text = " ".join(n for _, n in names(alert, []))
+    if "Вы сделали это!" not in text or "(с подсказкой)" not in text:
+        fail("end box reads %r" % text)
+    app = alert.getApplication()
+    main = [f for f in app if f.getRole() == pyatspi.ROLE_FRAME and f.name.startswith("[Ворлен Тиск]")]
+    if not main:
+        fail("no frame named with the title among %r" % [(f.getRoleName(), f.name) for f in app])
+    tree = names(main[0], [])
+    for wanted in ((pyatspi.ROLE_LABEL, "Ходы: %d" % (W * H)), (pyatspi.ROLE_TABLE, "Доска")):
+        if wanted not in tree:
+            fail("%r not in the window's tree" % (wanted,))
+    for n in range(1, W * H + 1):  # the moves counter told every change
+        if "Ходы: %d" % n not in ear.renamed:
+            fail("no name change to %r reported among %r" % ("Ходы: %d" % n, sorted(ear.renamed)))
+    pictures = [n for r, n in tree if r == pyatspi.ROLE_IMAGE]
+    if len(pictures) != 2 or not all(pictures):
+        fail("the pictures are %r" % pictures)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,32 @@
+#include "AccessibleFactory.h"
+
+#include "ArtLabel.h"
+#include "BoardAccessible.h"
+#include "BoardSurface.h"
+
+#include <QAccessibleWidget>
+
+namespace {
+QAccessibleInterface* Make(const QString& key, QObject* object) {
+    QWidget* w = qobject_cast<QWidget*>(object);
+    if (!w)
+        return nullptr;
+    if (key == QLatin1String("BoardSurface"))
+        return new BoardAccessible(static_cast<BoardSurface*>(w));
+    if (key == QLatin1String("ctl3Digits")) // its name carries its value
+        return new QAccessibleWidget(w, QAccessible::StaticText);
+    if (key == QLatin1String("ArtLabel"))
+        return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (key == QLatin1String("frmMain")) // named with its title
+        return new QAccessibleWidget(w, QAccessible::Window);
+    return nullptr;
+}
+} // namespace
+
+void AccessibleFactory::Install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&Make);
+        return true;
+    }();
+    (void)installed;
+}

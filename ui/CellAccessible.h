@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QAccessibleInterface>
+#include <QPoint>
+#include <QPointer>
+
+class BoardSurface;
+
+// One cell of the board as a screen reader sees it: a table cell with no
+// object of its own, named by the surface ("E4, свободна"). The board's
+// interface owns it through Qt's accessibility cache; a cell that has to
+// be spoken again is replaced by a new one, because readers stay silent
+// on a focus event for the object they already stand on.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(BoardSurface* surface, QPoint cell);
+
+    QPoint Cell() const { return m_cell; }
+
+    // QAccessibleInterface
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return m_cell.x(); }
+    int rowIndex() const override { return m_cell.y(); }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<BoardSurface> m_surface;
+    QPoint m_cell;
+};
