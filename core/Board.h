@@ -31,8 +31,9 @@ public:
     bool IsVisited(int x, int y) const { return m_visited[Index(x, y)] != 0; }
     void MarkVisited(int x, int y) { m_visited[Index(x, y)] = 1; }
 
-    // Rebuilds Moves for the cell (CurX, CurY), in the fixed offset order
-    // (-2,-1) (-2,+1) (-1,-2) (-1,+2) (+1,-2) (+1,+2) (+2,-1) (+2,+1).
+    // Rebuilds Moves for the cell (CurX, CurY), in the order of
+    // knight::Jumps: (-2,-1) (-2,+1) (-1,-2) (-1,+2) (+1,-2) (+1,+2) (+2,-1)
+    // (+2,+1).
     void BuildMoves();
 
     // The unvisited cells one jump away, as of the last BuildMoves.
