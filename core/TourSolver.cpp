@@ -2,8 +2,8 @@
 
 #include "KnightJumps.h"
 
+#include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -78,8 +78,15 @@ public:
             m_line[c] = std::uint8_t((w == 4 && (x == 0 || x == 3) ? 1 : 0) |
                                      (h == 4 && (y == 0 || y == 3) ? 2 : 0));
         }
-        for (int c = 0; c < m_n; ++c)
+        for (int c = 0; c < m_n; ++c) {
             m_fdeg[c] = m_count[c];
+            for (int k = 0; k < m_count[c]; ++k) {
+                const int u = m_nbr[c][k];
+                for (int j = 0; j < m_count[u]; ++j)
+                    if (m_nbr[u][j] == c)
+                        m_back[c][k] = std::uint8_t(j);
+            }
+        }
         m_free = m_n;
         m_colourFree[0] = (m_n + 1) / 2;
         m_colourFree[1] = m_n / 2;
@@ -129,13 +136,18 @@ public:
             return true;
         // A cell with one way in is where the path ends, so it has the
         // colour of the last step.
+        int end = -1;
         if (m_one == 1) {
             const int last = m_free % 2 == 0 ? m_colour[m_cur] : next;
-            for (int c = 0; c < m_n; ++c)
-                if (!m_visited[c] && Reach(c) == 1 && m_colour[c] != last)
-                    return true;
+            for (int c = 0; c < m_n && end < 0; ++c)
+                if (!m_visited[c] && Reach(c) == 1)
+                    end = c;
+            if (m_colour[end] != last)
+                return true;
         }
         if (!BlocksChain())
+            return true;
+        if (end >= 0 && !ForcedPathsFit(end))
             return true;
         for (std::uint8_t line : {std::uint8_t(1), std::uint8_t(2)})
             if ((m_lineUsed & line) && !JumpsSuffice(line))
@@ -377,6 +389,116 @@ private:
         return others > 0 && fits(-1, -1);
     }
 
+    // With both ends of the path known (the knight, and a cell with one way
+    // in), every other cell has exactly two neighbours on the path. So a
+    // cell with only two jumps left uses both, a cell whose two are used
+    // has no other, a jump that would close a loop (or join the two ends
+    // before every cell is on) is not taken; repeated until nothing
+    // changes, this may leave a cell short of jumps, or G in pieces.
+    bool ForcedPathsFit(int end) {
+        const int total = m_free + 1;
+        int queue[4 * TourSolver::MaxCells * 8];
+        int head = 0, tail = 0;
+        int cells[TourSolver::MaxCells];
+        int n = FreeCells(cells);
+        cells[n++] = m_cur;
+        for (int i = 0; i < n; ++i) {
+            const int v = cells[i];
+            m_avail[v] = m_forced[v] = 0;
+            for (int k = 0; k < m_count[v]; ++k) {
+                const int u = m_nbr[v][k];
+                if (!m_visited[u] || u == m_cur)
+                    m_avail[v] |= std::uint8_t(1u << k);
+            }
+            m_other[v] = static_cast<std::int16_t>(v);
+            m_len[v] = 1;
+            queue[tail++] = v;
+        }
+        const auto need = [&](int v) { return v == m_cur || v == end ? 1 : 2; };
+        const auto edge = [&](int v, int u) {
+            for (int k = 0; k < m_count[v]; ++k)
+                if (m_nbr[v][k] == u)
+                    return k;
+            return -1;
+        };
+        const auto remove = [&](int v, int k) {
+            const int u = m_nbr[v][k];
+            m_avail[v] &= std::uint8_t(~(1u << k));
+            m_avail[u] &= std::uint8_t(~(1u << m_back[v][k]));
+            queue[tail++] = v;
+            queue[tail++] = u;
+        };
+        // Drops the free jump between a and b, if any, that would close a loop
+        // (or finish the path too soon).
+        const auto forbid = [&](int a, int b) {
+            const int k = edge(a, b);
+            if (k >= 0 && (m_avail[a] >> k & 1) && !(m_forced[a] >> k & 1))
+                remove(a, k);
+        };
+        const auto force = [&](int v, int k) {
+            const int u = m_nbr[v][k];
+            if (std::popcount(unsigned(m_forced[u])) >= need(u) || m_other[v] == u)
+                return false;
+            const int x = m_other[v], y = m_other[u];
+            const int len = m_len[x] + m_len[y];
+            if (((x == m_cur && y == end) || (x == end && y == m_cur)) && len < total)
+                return false;
+            m_forced[v] |= std::uint8_t(1u << k);
+            m_forced[u] |= std::uint8_t(1u << m_back[v][k]);
+            m_other[x] = static_cast<std::int16_t>(y);
+            m_other[y] = static_cast<std::int16_t>(x);
+            m_len[x] = m_len[y] = static_cast<std::int16_t>(len);
+            queue[tail++] = v;
+            queue[tail++] = u;
+            if (x != y)
+                forbid(x, y);
+            const int sOpen = m_other[m_cur], eOpen = m_other[end];
+            if (sOpen != end && m_len[m_cur] + m_len[end] < total)
+                forbid(sOpen, eOpen);
+            return true;
+        };
+        while (head < tail) {
+            if (tail > int(sizeof queue / sizeof queue[0]) - 64) { // compact the queue
+                std::copy(queue + head, queue + tail, queue);
+                tail -= head;
+                head = 0;
+            }
+            const int v = queue[head++];
+            const int a = std::popcount(unsigned(m_avail[v]));
+            const int f = std::popcount(unsigned(m_forced[v]));
+            const int r = need(v);
+            if (a < r || f > r)
+                return false;
+            if (a == f)
+                continue;
+            if (a == r) {
+                for (int k = 0; k < m_count[v]; ++k)
+                    if ((m_avail[v] >> k & 1) && !(m_forced[v] >> k & 1) && !force(v, k))
+                        return false;
+            } else if (f == r) {
+                for (int k = 0; k < m_count[v]; ++k)
+                    if ((m_avail[v] >> k & 1) && !(m_forced[v] >> k & 1))
+                        remove(v, k);
+            }
+        }
+        // What is left must still hang together.
+        ++m_stamp;
+        int reached = 0;
+        queue[reached++] = m_cur;
+        m_mark[m_cur] = m_stamp;
+        for (int i = 0; i < reached; ++i) {
+            const int v = queue[i];
+            for (int k = 0; k < m_count[v]; ++k) {
+                const int u = m_nbr[v][k];
+                if ((m_avail[v] >> k & 1) && m_mark[u] != m_stamp) {
+                    m_mark[u] = m_stamp;
+                    queue[reached++] = u;
+                }
+            }
+        }
+        return reached == total;
+    }
+
     int Reach(int c) const {
         return m_fdeg[c] +
                (m_cur >= 0 && knight::IsJump(c % m_w - m_cur % m_w, c / m_w - m_cur / m_w));
@@ -510,7 +632,11 @@ private:
     std::uint8_t m_visited[TourSolver::MaxCells];
     std::uint8_t m_fdeg[TourSolver::MaxCells]; // free neighbours
     std::uint8_t m_colour[TourSolver::MaxCells];
-    std::uint8_t m_line[TourSolver::MaxCells]; // bits: outer column, outer row
+    std::uint8_t m_line[TourSolver::MaxCells];    // bits: outer column, outer row
+    std::uint8_t m_back[TourSolver::MaxCells][8]; // where c is in its neighbour's list
+    std::uint8_t m_avail[TourSolver::MaxCells], m_forced[TourSolver::MaxCells]; // jump bits
+    std::int16_t m_other[TourSolver::MaxCells]; // the far end of a forced piece
+    std::int16_t m_len[TourSolver::MaxCells];
     std::uint8_t m_lineUsed = 0;
     int m_far[TourSolver::MaxCells];
     std::int16_t m_path[TourSolver::MaxCells];
