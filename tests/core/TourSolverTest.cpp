@@ -1,13 +1,20 @@
 // The tour solver against plain exhaustive search, on every position a few
-// moves into small boards, and its limits.
+// moves into small boards, on seeded games played to their end, on boards
+// with cells visited before the knight is placed, and its limits.
 #include "TourSolver.h"
+
+#include "KnightJumps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -15,27 +22,74 @@ namespace {
 using Answer = TourSolver::Answer;
 const TourSolver::Limits NoLimit{std::chrono::hours(1), UINT64_MAX, nullptr};
 
+// The sanitizer build runs many times slower: it checks every k-th
+// position of the same tables.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SampleEvery = 7;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int SampleEvery = 7;
+#else
+constexpr int SampleEvery = 1;
+#endif
+#else
+constexpr int SampleEvery = 1;
+#endif
+
+// The jump written out again, as the oracle's own.
 bool Jump(Cell a, Cell b) {
     const int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
     return (dx == 1 && dy == 2) || (dx == 2 && dy == 1);
 }
 
-// Brute force, no ordering, no pruning: is there a path from (x, y) over
-// every free cell?
-bool BruteForce(int w, int h, std::vector<bool>& visited, int x, int y, int free) {
-    if (free == 0)
-        return true;
-    for (int nx = 0; nx < w; ++nx)
-        for (int ny = 0; ny < h; ++ny)
-            if (!visited[std::size_t(nx + ny * w)] && (x < 0 || Jump({x, y}, {nx, ny}))) {
-                visited[std::size_t(nx + ny * w)] = true;
-                const bool ok = BruteForce(w, h, visited, nx, ny, free - 1);
-                visited[std::size_t(nx + ny * w)] = false;
-                if (ok)
-                    return true;
-            }
-    return false;
-}
+// Exhaustive search with no ordering and no proofs: is there a path from
+// (x, y) (anywhere when x < 0) over every free cell? It remembers the
+// positions it found hopeless, which is exact: what is left to do depends
+// only on the visited cells and the knight's cell. Boards of up to 64
+// cells; it forgets between positions, which keeps it small.
+class BruteForce {
+public:
+    BruteForce(int w, int h) : m_w(w), m_h(h) {}
+
+    bool Exists(const std::vector<bool>& visited, int x, int y) {
+        std::uint64_t mask = 0;
+        int free = 0;
+        for (int c = 0; c < m_w * m_h; ++c) {
+            if (visited[std::size_t(c)])
+                mask |= std::uint64_t(1) << c;
+            else
+                ++free;
+        }
+        m_hopeless.clear();
+        return Walk(mask, x < 0 ? -1 : x + y * m_w, free);
+    }
+
+private:
+    bool Walk(std::uint64_t mask, int at, int free) {
+        if (free == 0)
+            return true;
+        const bool remember = free <= RememberBelow;
+        if (remember && m_hopeless.count({mask, at}))
+            return false;
+        for (int c = 0; c < m_w * m_h; ++c)
+            if (!(mask >> c & 1) && (at < 0 || Jump({at % m_w, at / m_w}, {c % m_w, c / m_w})) &&
+                Walk(mask | std::uint64_t(1) << c, c, free - 1))
+                return true;
+        if (remember)
+            m_hopeless.insert({mask, at});
+        return false;
+    }
+
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::uint64_t, int>& p) const {
+            return std::hash<std::uint64_t>()(p.first ^ (std::uint64_t(p.second) << 58));
+        }
+    };
+    // Remembering costs more than it saves far from the end of a path.
+    static constexpr int RememberBelow = 14;
+    int m_w, m_h;
+    std::unordered_set<std::pair<std::uint64_t, int>, PairHash> m_hopeless;
+};
 
 // The answer is a tour that starts where the knight is and covers the rest.
 void ExpectValidTour(int w, int h, const std::vector<bool>& visited, int kx, int ky,
@@ -54,6 +108,29 @@ void ExpectValidTour(int w, int h, const std::vector<bool>& visited, int kx, int
     }
     for (bool v : seen)
         ASSERT_TRUE(v) << "leaves a cell out";
+}
+
+std::string Show(int w, int h, const std::vector<bool>& visited, int kx, int ky) {
+    std::string s = "\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            s += x == kx && y == ky ? 'N' : visited[std::size_t(x + y * w)] ? '#' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+// The solver and the oracle agree on the position, and a tour is a tour.
+void ExpectSameAnswer(BruteForce& oracle, int w, int h, const std::vector<bool>& visited, int kx,
+                      int ky, int& tours) {
+    const bool exists = oracle.Exists(visited, kx, ky);
+    const auto r = TourSolver::Solve(w, h, visited, kx, ky, NoLimit);
+    ASSERT_NE(r.answer, Answer::Undecided) << Show(w, h, visited, kx, ky);
+    ASSERT_EQ(r.answer == Answer::Tour, exists) << Show(w, h, visited, kx, ky);
+    if (exists) {
+        ++tours;
+        ExpectValidTour(w, h, visited, kx, ky, r.rest);
+    }
 }
 
 // Every position k legal moves into a game, for k up to depth.
@@ -88,33 +165,119 @@ class AgainstBruteForce : public testing::TestWithParam<SmallBoard> {};
 
 TEST_P(AgainstBruteForce, AnswersAsExhaustiveSearchDoes) {
     const SmallBoard& b = GetParam();
+    BruteForce oracle(b.w, b.h);
     int positions = 0, tours = 0;
     ForEachPosition(b.w, b.h, b.depth, [&](const std::vector<bool>& visited, int kx, int ky) {
-        ++positions;
-        std::vector<bool> copy = visited;
-        int free = 0;
-        for (bool v : visited)
-            free += !v;
-        const bool exists = BruteForce(b.w, b.h, copy, kx, ky, free);
-        const auto r = TourSolver::Solve(b.w, b.h, visited, kx, ky, NoLimit);
-        ASSERT_NE(r.answer, Answer::Undecided);
-        ASSERT_EQ(r.answer == Answer::Tour, exists) << "after " << b.w * b.h - free << " moves";
-        if (exists) {
-            ++tours;
-            ExpectValidTour(b.w, b.h, visited, kx, ky, r.rest);
-        }
+        if (positions++ % SampleEvery != 0)
+            return;
+        ExpectSameAnswer(oracle, b.w, b.h, visited, kx, ky, tours);
     });
     EXPECT_GT(positions, 0);
     std::cout << "[          ] " << positions << " positions, " << tours << " with a tour\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, AgainstBruteForce,
-                         testing::Values(SmallBoard{"ThreeByFour", 3, 4, 5},
-                                         SmallBoard{"FourByThree", 4, 3, 5},
-                                         SmallBoard{"FiveByFive", 5, 5, 2},
-                                         SmallBoard{"ThreeBySeven", 3, 7, 3},
-                                         SmallBoard{"FourByFive", 4, 5, 3}),
-                         [](const testing::TestParamInfo<SmallBoard>& i) { return i.param.name; });
+// Four cells across or down is where the counting of jumps between the
+// outer and the inner lines proves most.
+INSTANTIATE_TEST_SUITE_P(
+    Boards, AgainstBruteForce,
+    testing::Values(SmallBoard{"ThreeByFour", 3, 4, 5}, SmallBoard{"FourByThree", 4, 3, 5},
+                    SmallBoard{"FiveByFive", 5, 5, 2}, SmallBoard{"ThreeBySeven", 3, 7, 3},
+                    SmallBoard{"FourByFive", 4, 5, 3}, SmallBoard{"FourBySix", 4, 6, 2},
+                    SmallBoard{"SixByFour", 6, 4, 2}),
+    [](const testing::TestParamInfo<SmallBoard>& i) { return i.param.name; });
+
+class GamesAgainstBruteForce : public testing::TestWithParam<SmallBoard> {};
+
+// Every position of seeded games played to their end (depth: the number
+// of games), each move at random, by Warnsdorff's rule or towards the top
+// row: positions deep into the board, where most proofs apply, with at
+// most 18 cells free.
+TEST_P(GamesAgainstBruteForce, AnswersAsExhaustiveSearchDoes) {
+    const SmallBoard& b = GetParam();
+    BruteForce oracle(b.w, b.h);
+    std::mt19937 rng(unsigned(b.w * 100 + b.h));
+    int positions = 0, tours = 0;
+    for (int game = 0; game < b.depth; ++game) {
+        std::vector<bool> visited(std::size_t(b.w * b.h));
+        int x = int(rng() % unsigned(b.w)), y = int(rng() % unsigned(b.h));
+        const int style = game % 3;
+        for (;;) {
+            visited[std::size_t(x + y * b.w)] = true;
+            // The oracle takes seconds on more free cells than these.
+            if (std::count(visited.begin(), visited.end(), false) <= 18 &&
+                positions++ % SampleEvery == 0)
+                ExpectSameAnswer(oracle, b.w, b.h, visited, x, y, tours);
+            if (HasFatalFailure())
+                return;
+            std::vector<Cell> moves;
+            for (const knight::Jump& j : knight::Jumps) {
+                const Cell c{x + j.dx, y + j.dy};
+                if (c.x >= 0 && c.x < b.w && c.y >= 0 && c.y < b.h &&
+                    !visited[std::size_t(c.x + c.y * b.w)])
+                    moves.push_back(c);
+            }
+            if (moves.empty())
+                break;
+            const auto onward = [&](Cell c) {
+                int n = 0;
+                for (const knight::Jump& j : knight::Jumps) {
+                    const int nx = c.x + j.dx, ny = c.y + j.dy;
+                    n += nx >= 0 && nx < b.w && ny >= 0 && ny < b.h &&
+                         !visited[std::size_t(nx + ny * b.w)];
+                }
+                return n;
+            };
+            Cell m = moves[rng() % moves.size()];
+            if (style == 1 && rng() % 4 != 0)
+                m = *std::min_element(moves.begin(), moves.end(),
+                                      [&](Cell a, Cell c) { return onward(a) < onward(c); });
+            if (style == 2)
+                m = *std::min_element(moves.begin(), moves.end(),
+                                      [&](Cell a, Cell c) { return a.y < c.y; });
+            x = m.x;
+            y = m.y;
+        }
+    }
+    std::cout << "[          ] " << positions << " positions, " << tours << " with a tour\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, GamesAgainstBruteForce,
+    testing::Values(SmallBoard{"FourBySix", 4, 6, 60}, SmallBoard{"SixByFour", 6, 4, 60},
+                    SmallBoard{"FourByEight", 4, 8, 60}, SmallBoard{"EightByFour", 8, 4, 60},
+                    SmallBoard{"FiveBySix", 5, 6, 60}, SmallBoard{"SixBySix", 6, 6, 60},
+                    SmallBoard{"ThreeByTen", 3, 10, 60}, SmallBoard{"FiveBySeven", 5, 7, 40}),
+    [](const testing::TestParamInfo<SmallBoard>& i) { return i.param.name; });
+
+// Before the knight is placed the tour may start anywhere, whatever is
+// visited: random visited sets on boards of 3 to 5 by 3 or 4, against the
+// oracle.
+TEST(TourSolverTest, WithoutAKnightAnyStartCounts) {
+    std::mt19937 rng(18u);
+    int tours = 0;
+    for (int i = 0; i < 2000 / SampleEvery; ++i) {
+        const int w = 3 + int(rng() % 3), h = 3 + int(rng() % 2);
+        std::vector<bool> visited(std::size_t(w * h));
+        const unsigned share = 1 + rng() % 3; // one to three in eight visited
+        for (std::size_t c = 0; c < visited.size(); ++c)
+            visited[c] = rng() % 8 < share;
+        BruteForce oracle(w, h);
+        ExpectSameAnswer(oracle, w, h, visited, -1, 0, tours);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(tours, 100);
+}
+
+// The case that was answered "no tour": 3 x 4 with three cells visited
+// and no knight; a tour starts on (1, 2).
+TEST(TourSolverTest, WithoutAKnightAVisitedBoardCanStillHaveATour) {
+    std::vector<bool> visited(12);
+    visited[1] = visited[2] = visited[0 + 2 * 3] = true;
+    const auto r = TourSolver::Solve(3, 4, visited, -1, 0, NoLimit);
+    ASSERT_EQ(r.answer, Answer::Tour);
+    ExpectValidTour(3, 4, visited, -1, 0, r.rest);
+}
 
 struct EmptyCase {
     const char* name;
