@@ -98,7 +98,7 @@ public:
     // Puts the knight on cur (visited, or -1) and counts the cells that
     // can no longer be passed through.
     void Place(int cur) {
-        m_cur = cur;
+        m_cur = m_start = cur;
         m_zero = m_one = 0;
         for (int c = 0; c < m_n; ++c)
             if (!m_visited[c])
@@ -137,14 +137,19 @@ public:
         // A cell with one way in is where the path ends, so it has the
         // colour of the last step.
         int end = -1;
-        if (m_one == 1) {
-            const int last = m_free % 2 == 0 ? m_colour[m_cur] : next;
+        if (m_one == 1)
             for (int c = 0; c < m_n && end < 0; ++c)
                 if (!m_visited[c] && Reach(c) == 1)
                     end = c;
-            if (m_colour[end] != last)
+        // The end the search has fixed is where the path ends: it is the
+        // cell with one way in, if there is one, and not passed before.
+        if (m_end >= 0) {
+            if (m_visited[m_end] || (end >= 0 && end != m_end))
                 return true;
+            end = m_end;
         }
+        if (end >= 0 && m_colour[end] != (m_free % 2 == 0 ? m_colour[m_cur] : next))
+            return true;
         if (!BlocksChain())
             return true;
         if (end >= 0 && !ForcedPathsFit(end))
@@ -173,7 +178,13 @@ public:
         m_cancel = limits.cancel;
         for (int c = 0; c < m_n; ++c)
             m_lineUsed |= m_line[c];
+        if (m_cur >= 0 && Greedy())
+            return true;
+        // With few cells free the ends are few and each is settled at once.
+        const int splitAfter = m_free <= 30 ? 0 : SplitAfter;
         for (m_round = 0;; ++m_round) {
+            if (m_round == splitAfter && m_cur >= 0 && m_one == 0)
+                return RunByEnd();
             m_roundNodes = 0;
             m_roundLimit = m_round < 40 ? (std::uint64_t(4096) << m_round) : UINT64_MAX;
             m_roundOver = false;
@@ -184,10 +195,64 @@ public:
         }
     }
 
+    // Where rounds do not settle it soon, the search is split by the cell
+    // the path ends on (of the colour the last step has): with both ends
+    // fixed, ForcedPathsFit proves far more. The ends take rounds in turn;
+    // an end whose round ends within its allowance is done with.
+    bool RunByEnd() {
+        const int last = m_free % 2 == 0 ? m_colour[m_cur] : 1 - m_colour[m_cur];
+        int ends[TourSolver::MaxCells];
+        int open = 0;
+        for (int c = 0; c < m_n; ++c)
+            if (!m_visited[c] && m_colour[c] == last)
+                ends[open++] = c;
+        for (int round = SplitAfter;; ++round) {
+            int kept = 0;
+            for (int i = 0; i < open; ++i) {
+                m_round = round;
+                m_end = ends[i];
+                m_roundNodes = 0;
+                m_roundLimit = std::uint64_t(4096) << std::min(round - SplitAfter, 40);
+                m_roundOver = false;
+                const bool found = !Hopeless() && Dfs();
+                m_end = -1;
+                if (found)
+                    return true;
+                if (m_stopped)
+                    return false;
+                if (m_roundOver)
+                    ends[kept++] = ends[i];
+            }
+            open = kept;
+            if (open == 0)
+                return false;
+        }
+    }
+
     bool Stopped() const { return m_stopped; }
     std::uint64_t Nodes() const { return m_nodes; }
     int PathLength() const { return m_pathLen; }
     int PathCell(int i) const { return m_path[i]; }
+
+    // Warnsdorff's moves first, with no proofs: most positions with a tour
+    // have this one, found for little. Taken back when it runs into a dead
+    // end.
+    bool Greedy() {
+        const int start = m_pathLen;
+        while (m_free > 0) {
+            int moves[8];
+            if (Candidates(moves) == 0)
+                break;
+            Move(m_cur, moves[0]);
+        }
+        if (m_free == 0)
+            return true;
+        while (m_pathLen > start) {
+            const int c = m_path[m_pathLen - 1];
+            Undo(c, m_pathLen >= 2 ? m_path[m_pathLen - 2] : m_start);
+        }
+        return false;
+    }
 
     // Greedy: always the first move in order, never back.
     bool Greedy(int start) {
@@ -596,14 +661,21 @@ private:
         if (++m_roundNodes >= m_roundLimit)
             m_roundOver = true;
     }
+    // Hopeless for any end is hopeless for the fixed one too.
+    bool Known(int cur) {
+        m_key.cur = cur + (m_end + 1) * 512;
+        if (m_table->Contains(m_key))
+            return true;
+        m_key.cur = cur;
+        return m_end >= 0 && m_table->Contains(m_key);
+    }
     bool Dfs() {
         if (m_free == 0)
             return true;
         CheckLimits();
         if (Halted())
             return false;
-        m_key.cur = m_cur;
-        if (m_table && m_table->Contains(m_key))
+        if (m_table && Known(m_cur))
             return false;
         int moves[8];
         const int k = Candidates(moves);
@@ -620,7 +692,7 @@ private:
         if (!m_table && m_nodes > 4096)
             m_table = std::make_unique<HopelessTable>();
         if (m_table) {
-            m_key.cur = from;
+            m_key.cur = from + (m_end + 1) * 512;
             m_table->Insert(m_key);
         }
         return false;
@@ -641,7 +713,9 @@ private:
     int m_far[TourSolver::MaxCells];
     std::int16_t m_path[TourSolver::MaxCells];
     int m_pathLen = 0;
-    int m_cur = -1;
+    int m_cur = -1, m_start = -1;
+    int m_end = -1; // the cell the path must end on, or -1 for any
+    static constexpr int SplitAfter = 2;
     int m_free = 0;
     int m_zero = 0, m_one = 0; // free cells reachable from none, from one
     int m_colourFree[2] = {0, 0};
