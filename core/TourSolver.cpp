@@ -77,6 +77,7 @@ public:
             // On a board four cells across, the outer two lines of the four.
             m_line[c] = std::uint8_t((w == 4 && (x == 0 || x == 3) ? 1 : 0) |
                                      (h == 4 && (y == 0 || y == 3) ? 2 : 0));
+            m_lineUsed |= m_line[c];
         }
         for (int c = 0; c < m_n; ++c) {
             m_fdeg[c] = m_count[c];
@@ -150,7 +151,7 @@ public:
         }
         if (end >= 0 && m_colour[end] != (m_free % 2 == 0 ? m_colour[m_cur] : next))
             return true;
-        if (!BlocksChain())
+        if (!BlocksChain(end))
             return true;
         if (end >= 0 && !ForcedPathsFit(end))
             return true;
@@ -176,8 +177,6 @@ public:
             m_deadline = now + limits.time;
         m_nodeLimit = limits.nodes;
         m_cancel = limits.cancel;
-        for (int c = 0; c < m_n; ++c)
-            m_lineUsed |= m_line[c];
         if (m_cur >= 0 && Greedy())
             return true;
         // With few cells free the ends are few and each is settled at once.
@@ -329,8 +328,8 @@ private:
     // chain (exactly one block at the far end), and each block is crossed
     // by a piece of the path from the cell it is entered by to the cell it
     // is left by (or, in the last block, to anywhere), which fixes its
-    // colour counts.
-    bool BlocksChain() {
+    // colour counts. A known end lies in the last block, and is no cut cell.
+    bool BlocksChain(int end) {
         ++m_stamp;
         struct Frame {
             int cell, next, blocksBefore;
@@ -377,12 +376,16 @@ private:
                 return false;
             int colours[2] = {0, 0};
             ++colours[m_colour[p]];
+            bool holdsEnd = false;
             for (;;) {
                 const int c = cells[--stacked];
                 ++colours[m_colour[c]];
+                holdsEnd |= c == end;
                 if (c == v)
                     break;
             }
+            if (end >= 0 && holdsEnd != (blocks == blocksBefore))
+                return false;
             const int in = m_colour[p], out = 1 - in;
             if (blocks == blocksBefore) { // the last block
                 if (++leaves > 1)
