@@ -268,7 +268,7 @@ TEST(TourSolverTest, WithoutAKnightAnyStartCounts) {
         if (HasFatalFailure())
             return;
     }
-    EXPECT_GT(tours, 100);
+    EXPECT_GT(tours * SampleEvery, 200); // both answers are well represented
 }
 
 // The case that was answered "no tour": 3 x 4 with three cells visited
