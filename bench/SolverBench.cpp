@@ -15,6 +15,7 @@
 //   BM_CancelLatency: from setting the cancel flag to the search's return.
 //
 //   taskset -c 0,1 build/bench/bench_solver [--benchmark_filter=...]
+// (two cores nothing else is pinned to: the budget is wall-clock time).
 #include "KnightJumps.h"
 #include "TourSolver.h"
 

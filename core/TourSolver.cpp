@@ -50,7 +50,11 @@ private:
         }
         return std::size_t(h ^ (h >> 31)) & Mask;
     }
-    std::vector<Key> m_keys = std::vector<Key>(Size);
+    // The keys are left as the system gives them (pages it maps only when
+    // touched), so making the table costs microseconds, not the
+    // milliseconds clearing it would take while a cancel waits; a key is
+    // read only once its slot is marked used.
+    std::unique_ptr<Key[]> m_keys{new Key[Size]};
     std::vector<std::uint8_t> m_used = std::vector<std::uint8_t>(Size);
 };
 
@@ -208,6 +212,9 @@ public:
         for (int round = SplitAfter;; ++round) {
             int kept = 0;
             for (int i = 0; i < open; ++i) {
+                // The proofs for one end alone can take tens of microseconds.
+                if (StopAsked())
+                    return false;
                 m_round = round;
                 m_end = ends[i];
                 m_roundNodes = 0;
@@ -282,7 +289,7 @@ private:
         int starts[TourSolver::MaxCells];
         const int n = FreeCells(starts);
         SortByOrder(starts, n);
-        for (int i = 0; i < n && !Halted(); ++i) {
+        for (int i = 0; i < n && !Halted() && !StopAsked(); ++i) {
             Move(-1, starts[i]);
             if (!Hopeless() && Dfs())
                 return true;
@@ -656,6 +663,11 @@ private:
     // The flag is read at every node and the clock at every sixteenth; a
     // node costs a few microseconds, so a stop is seen well within a
     // millisecond.
+    bool StopAsked() {
+        if ((m_cancel && m_cancel->load(std::memory_order_relaxed)) || Clock::now() >= m_deadline)
+            m_stopped = true;
+        return m_stopped;
+    }
     void CheckLimits() {
         ++m_nodes;
         if (m_nodes >= m_nodeLimit || (m_cancel && m_cancel->load(std::memory_order_relaxed)) ||
