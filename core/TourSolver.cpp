@@ -2,13 +2,24 @@
 
 #include "KnightJumps.h"
 
-#include <bit>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Bits set in a byte of jumps, from a table: without a popcount
+// instruction std::popcount is a library call.
+constexpr auto BitCounts = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[std::size_t(i)] = std::uint8_t((i & 1) + t[std::size_t(i >> 1)]);
+    return t;
+}();
+int Bits(std::uint8_t b) {
+    return BitCounts[b];
+}
 
 // Positions already proved hopeless, keyed exactly (the visited cells and
 // the knight's cell), so a hit is a proof and never a guess. Made only
@@ -512,7 +523,7 @@ private:
         };
         const auto force = [&](int v, int k) {
             const int u = m_nbr[v][k];
-            if (std::popcount(unsigned(m_forced[u])) >= need(u) || m_other[v] == u)
+            if (Bits(m_forced[u]) >= need(u) || m_other[v] == u)
                 return false;
             const int x = m_other[v], y = m_other[u];
             const int len = m_len[x] + m_len[y];
@@ -539,8 +550,8 @@ private:
                 head = 0;
             }
             const int v = queue[head++];
-            const int a = std::popcount(unsigned(m_avail[v]));
-            const int f = std::popcount(unsigned(m_forced[v]));
+            const int a = Bits(m_avail[v]);
+            const int f = Bits(m_forced[v]);
             const int r = need(v);
             if (a < r || f > r)
                 return false;
