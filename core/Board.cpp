@@ -15,6 +15,8 @@ bool Board::IsJump(int x, int y) const {
 
 void Board::BuildMoves() {
     m_moveCount = 0;
+    if (CurX < 0)
+        return;
     for (const knight::Jump& j : knight::Jumps) {
         const int x = CurX + j.dx;
         const int y = CurY + j.dy;
