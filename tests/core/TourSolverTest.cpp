@@ -16,7 +16,6 @@
 #include <initializer_list>
 #include <random>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -44,53 +43,37 @@ bool Jump(Cell a, Cell b) {
     return (dx == 1 && dy == 2) || (dx == 2 && dy == 1);
 }
 
-// Exhaustive search with no ordering and no proofs: is there a path from
-// (x, y) (anywhere when x < 0) over every free cell? It remembers the
-// positions it found hopeless, which is exact: what is left to do depends
-// only on the visited cells and the knight's cell. Boards of up to 64
-// cells; it forgets between positions, which keeps it small.
+// Exhaustive search with no ordering, no proofs and no memory: is there a
+// path from (x, y) (anywhere when x < 0) over every free cell? (Remembering
+// hopeless positions was tried: it made these tables slower.)
 class BruteForce {
 public:
     BruteForce(int w, int h) : m_w(w), m_h(h) {}
 
     bool Exists(const std::vector<bool>& visited, int x, int y) {
-        std::uint64_t mask = 0;
+        std::uint64_t taken = 0; // boards of up to 64 cells
         int free = 0;
         for (int c = 0; c < m_w * m_h; ++c) {
             if (visited[std::size_t(c)])
-                mask |= std::uint64_t(1) << c;
+                taken |= std::uint64_t(1) << c;
             else
                 ++free;
         }
-        m_hopeless.clear();
-        return Walk(mask, x < 0 ? -1 : x + y * m_w, free);
+        return Walk(taken, x < 0 ? -1 : x + y * m_w, free);
     }
 
 private:
-    bool Walk(std::uint64_t mask, int at, int free) {
+    bool Walk(std::uint64_t taken, int at, int free) const {
         if (free == 0)
             return true;
-        const bool remember = free <= RememberBelow;
-        if (remember && m_hopeless.count({mask, at}))
-            return false;
         for (int c = 0; c < m_w * m_h; ++c)
-            if (!(mask >> c & 1) && (at < 0 || Jump({at % m_w, at / m_w}, {c % m_w, c / m_w})) &&
-                Walk(mask | std::uint64_t(1) << c, c, free - 1))
+            if (!(taken >> c & 1) && (at < 0 || Jump({at % m_w, at / m_w}, {c % m_w, c / m_w})) &&
+                Walk(taken | std::uint64_t(1) << c, c, free - 1))
                 return true;
-        if (remember)
-            m_hopeless.insert({mask, at});
         return false;
     }
 
-    struct PairHash {
-        std::size_t operator()(const std::pair<std::uint64_t, int>& p) const {
-            return std::hash<std::uint64_t>()(p.first ^ (std::uint64_t(p.second) << 58));
-        }
-    };
-    // Remembering costs more than it saves far from the end of a path.
-    static constexpr int RememberBelow = 14;
     int m_w, m_h;
-    std::unordered_set<std::pair<std::uint64_t, int>, PairHash> m_hopeless;
 };
 
 // The answer is a tour that starts where the knight is and covers the rest.
