@@ -2,10 +2,13 @@
 
 #include "Artwork.h"
 #include "BoardSurface.h"
+#include "HintService.h"
 #include "frmMain.h"
 
 #include <QPixmap>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 using namespace BoardGeometry;
 
@@ -31,11 +34,26 @@ void ClickCell(frmMain& w, int x, int y, int button) {
         QPointF(BorderPixels + CellCentre(x), BorderPixels + CellCentre(y)).toPoint());
 }
 
-void ShowAndWait(QWidget& w) {
+bool ShowAndWait(QWidget& w, std::source_location caller) {
     w.show();
-    (void)QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "the window \"" << w.windowTitle().toStdString() << "\" was never shown";
+        return false;
+    }
     w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
+    if (!QTest::qWaitForWindowActive(&w)) {
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "the window \"" << w.windowTitle().toStdString() << "\" never became active";
+        return false;
+    }
+    return true;
+}
+
+bool WaitForHintWorkers() {
+    const bool ended = QTest::qWaitFor([] { return HintService::Workers() == 0; }, 10000);
+    QCoreApplication::sendPostedEvents();
+    return ended;
 }
 
 void TypeText(QWidget* target, const QString& text) {
