@@ -1,10 +1,22 @@
-// The tour solver over positions from a seeded generator: games played
-// with legal moves and stopped after k placements, on 8 x 8, 12 x 12 and
-// 16 x 16, k from 0 to nearly the whole board. For each size and k it
-// reports the median and 99th-percentile time to an answer, the share of
-// answers left undecided at the game's 2-second budget, and how often plain
-// Warnsdorff (no going back) fails where the solver finds a tour.
-//   build/bench/bench_solver [--benchmark_filter=...]   VT_SOLVER_POSITIONS=N
+// The hint's solver at the game's 2-second budget, over positions from
+// seeded generators. For each row it reports how many positions it solved,
+// the share left undecided, the median, 99th-percentile and slowest times
+// to an answer, and prints every undecided position to stderr (as its
+// board, '#' visited, 'N' the knight, '.' free) so it can be tried again.
+//
+//   BM_LoneKnight: the knight alone on each cell of each board from 3 x 3
+//     to VT_SOLVER_MAX_SIDE x VT_SOLVER_MAX_SIDE (16 unless set).
+//   BM_Positions/<kind>/<w>/<h>: VT_SOLVER_POSITIONS (10000 unless set)
+//     positions of one kind, each a prefix of a game played to its end:
+//     random play, Warnsdorff's moves with one in seven at random,
+//     filling the board row by row, and positions of those three kinds
+//     that no simple proof (cut-off cells, colours, falling apart)
+//     settles.
+//   BM_CancelLatency: from setting the cancel flag to the search's return.
+//
+//   taskset -c 0,1 build/bench/bench_solver [--benchmark_filter=...]
+// (two cores nothing else is pinned to: the budget is wall-clock time).
+#include "KnightJumps.h"
 #include "TourSolver.h"
 
 #include <benchmark/benchmark.h>
@@ -12,99 +24,157 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
 struct Position {
+    int w = 0, h = 0;
     std::vector<bool> visited;
     int kx = -1, ky = 0;
 };
 
-int Onward(int w, int h, const std::vector<bool>& v, int x, int y) {
-    static constexpr int d[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
-                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
-    int n = 0;
-    for (const auto& o : d) {
-        const int nx = x + o[0], ny = y + o[1];
-        n += nx >= 0 && nx < w && ny >= 0 && ny < h && !v[std::size_t(nx + ny * w)];
+int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v ? std::max(1, std::atoi(v)) : fallback;
+}
+
+std::string Show(const Position& p) {
+    std::string s = std::to_string(p.w) + "x" + std::to_string(p.h) + " knight (" +
+                    std::to_string(p.kx) + ", " + std::to_string(p.ky) + ")\n";
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x)
+            s += x == p.kx && y == p.ky ? 'N' : p.visited[std::size_t(x + y * p.w)] ? '#' : '.';
+        s += '\n';
     }
+    return s;
+}
+
+bool Free(const Position& p, int x, int y) {
+    return x >= 0 && x < p.w && y >= 0 && y < p.h && !p.visited[std::size_t(x + y * p.w)];
+}
+
+int Onward(const Position& p, int x, int y) {
+    int n = 0;
+    for (const knight::Jump& j : knight::Jumps)
+        n += Free(p, x + j.dx, y + j.dy);
     return n;
 }
 
-// A game of k legal placements: each move at random, or half the time the
-// Warnsdorff move, so that games also get deep into the board. Games that
-// get stuck before k are played again.
-Position RandomGame(int w, int h, int k, std::mt19937& rng) {
-    static constexpr int d[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
-                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
+enum Kind { RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof };
+const char* const KindNames[] = {"random", "warnsdorff_mistakes", "row_by_row", "no_simple_proof"};
+
+// A whole game of one kind, as the list of its placements.
+std::vector<std::pair<int, int>> Game(int w, int h, Kind kind, std::mt19937& rng) {
+    Position p;
+    p.w = w;
+    p.h = h;
+    p.visited.assign(std::size_t(w * h), false);
+    std::vector<std::pair<int, int>> game;
+    int x = int(rng() % unsigned(w)), y = int(rng() % unsigned(h));
+    if (kind == RowByRow)
+        y = 0;
     for (;;) {
-        Position p;
-        p.visited.assign(std::size_t(w * h), false);
-        if (k == 0)
-            return p;
-        int x = int(rng() % unsigned(w)), y = int(rng() % unsigned(h));
+        game.push_back({x, y});
         p.visited[std::size_t(x + y * w)] = true;
-        int placed = 1;
-        while (placed < k) {
-            std::vector<std::pair<int, int>> moves;
-            for (const auto& o : d) {
-                const int nx = x + o[0], ny = y + o[1];
-                if (nx >= 0 && nx < w && ny >= 0 && ny < h && !p.visited[std::size_t(nx + ny * w)])
-                    moves.push_back({nx, ny});
-            }
-            if (moves.empty())
-                break;
-            std::pair<int, int> m = moves[rng() % moves.size()];
-            if (rng() % 2 == 0) {
-                std::shuffle(moves.begin(), moves.end(), rng);
-                m = *std::min_element(moves.begin(), moves.end(), [&](auto a, auto b) {
-                    return Onward(w, h, p.visited, a.first, a.second) <
-                           Onward(w, h, p.visited, b.first, b.second);
-                });
-            }
-            x = m.first;
-            y = m.second;
-            p.visited[std::size_t(x + y * w)] = true;
-            ++placed;
-        }
-        if (placed == k) {
-            p.kx = x;
-            p.ky = y;
-            return p;
-        }
+        std::vector<std::pair<int, int>> moves;
+        for (const knight::Jump& j : knight::Jumps)
+            if (Free(p, x + j.dx, y + j.dy))
+                moves.push_back({x + j.dx, y + j.dy});
+        if (moves.empty())
+            return game;
+        std::shuffle(moves.begin(), moves.end(), rng);
+        std::pair<int, int> m = moves.front();
+        if (kind == WarnsdorffMistakes && rng() % 7 != 0)
+            m = *std::min_element(moves.begin(), moves.end(), [&](auto a, auto b) {
+                return Onward(p, a.first, a.second) < Onward(p, b.first, b.second);
+            });
+        if (kind == RowByRow && rng() % 10 != 0)
+            m = *std::min_element(moves.begin(), moves.end(), [&](auto a, auto b) {
+                return std::pair(a.second, Onward(p, a.first, a.second)) <
+                       std::pair(b.second, Onward(p, b.first, b.second));
+            });
+        x = m.first;
+        y = m.second;
     }
 }
 
-void BM_Solver(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const int k = int(state.range(1)) * n * n / 100;
-    const char* env = std::getenv("VT_SOLVER_POSITIONS");
-    const int count = env ? std::max(1, std::atoi(env)) : 100;
-    std::mt19937 rng(20261224u + unsigned(n * 1000 + k));
-    std::vector<Position> positions;
-    for (int i = 0; i < count; ++i)
-        positions.push_back(RandomGame(n, n, k, rng));
+// The simple proofs the solver had from the start: a free cell no free
+// cell or knight reaches, two reached from one only, colours out of
+// balance, free cells the knight cannot all reach.
+bool SimplyHopeless(const Position& p) {
+    int free = 0, zero = 0, one = 0, colours[2] = {0, 0};
+    for (int x = 0; x < p.w; ++x)
+        for (int y = 0; y < p.h; ++y)
+            if (Free(p, x, y)) {
+                ++free;
+                ++colours[(x + y) & 1];
+                const int r = Onward(p, x, y) + knight::IsJump(x - p.kx, y - p.ky);
+                zero += r == 0;
+                one += r == 1;
+            }
+    if (free == 0)
+        return false;
+    const int next = 1 - ((p.kx + p.ky) & 1);
+    const int diff = colours[next] - colours[1 - next];
+    if (zero > 0 || one > 1 || diff < 0 || diff > 1)
+        return true;
+    std::vector<bool> seen(p.visited.size());
+    std::vector<std::pair<int, int>> queue{{p.kx, p.ky}};
+    int reached = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i)
+        for (const knight::Jump& j : knight::Jumps) {
+            const int nx = queue[i].first + j.dx, ny = queue[i].second + j.dy;
+            if (Free(p, nx, ny) && !seen[std::size_t(nx + ny * p.w)]) {
+                seen[std::size_t(nx + ny * p.w)] = true;
+                queue.push_back({nx, ny});
+                ++reached;
+            }
+        }
+    return reached != free;
+}
 
+// A position of the kind: a prefix of a game, its length drawn evenly.
+Position Draw(int w, int h, Kind kind, std::mt19937& rng) {
+    for (;;) {
+        const Kind played = kind == NoSimpleProof ? Kind(rng() % 3) : kind;
+        const auto game = Game(w, h, played, rng);
+        const std::size_t k = 1 + rng() % game.size();
+        Position p;
+        p.w = w;
+        p.h = h;
+        p.visited.assign(std::size_t(w * h), false);
+        for (std::size_t i = 0; i < k; ++i)
+            p.visited[std::size_t(game[i].first + game[i].second * w)] = true;
+        p.kx = game[k - 1].first;
+        p.ky = game[k - 1].second;
+        if (kind != NoSimpleProof || !SimplyHopeless(p))
+            return p;
+    }
+}
+
+// Solves each position at the game's budget and reports the figures.
+void Measure(benchmark::State& state, const std::string& row,
+             const std::vector<Position>& positions) {
     std::vector<double> ms;
-    int undecided = 0, tours = 0, warnsdorffFailed = 0;
-    TourSolver::Limits limits; // the game's own: 2 seconds
+    int undecided = 0, tours = 0;
+    const TourSolver::Limits limits; // the game's own: 2 seconds
     for (auto _ : state) {
-        ms.clear();
-        undecided = tours = warnsdorffFailed = 0;
         for (const Position& p : positions) {
             const auto t0 = std::chrono::steady_clock::now();
-            const auto r = TourSolver::Solve(n, n, p.visited, p.kx, p.ky, limits);
+            const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
             ms.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                     .count());
-            undecided += r.answer == TourSolver::Answer::Undecided;
-            if (r.answer == TourSolver::Answer::Tour) {
-                ++tours;
-                warnsdorffFailed += TourSolver::Warnsdorff(n, n, p.visited, p.kx, p.ky).empty();
+            tours += r.answer == TourSolver::Answer::Tour;
+            if (r.answer == TourSolver::Answer::Undecided) {
+                ++undecided;
+                std::fprintf(stderr, "undecided (%s):\n%s", row.c_str(), Show(p).c_str());
             }
         }
     }
@@ -112,49 +182,93 @@ void BM_Solver(benchmark::State& state) {
     const auto at = [&](double q) {
         return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))];
     };
-    state.counters["k"] = k;
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
+    state.counters["positions"] = double(positions.size());
     state.counters["undecided_pct"] = 100.0 * undecided / double(positions.size());
     state.counters["tour_pct"] = 100.0 * tours / double(positions.size());
-    state.counters["warnsdorff_fails_pct"] = tours ? 100.0 * warnsdorffFailed / tours : 0;
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.back();
 }
-BENCHMARK(BM_Solver)
-    ->ArgsProduct({{8, 12, 16}, {0, 10, 25, 50, 75, 90}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
-// From setting the cancel flag to the search's return, on a position the
-// search cannot settle (the one the cancel test uses).
-void BM_CancelLatency(benchmark::State& state) {
-    std::vector<bool> visited(144);
-    const int cells[][2] = {
-        {2, 0},  {3, 0},   {6, 0},  {7, 0},  {8, 0},  {9, 0},   {10, 0}, {11, 0}, {0, 1},  {1, 1},
-        {4, 1},  {5, 1},   {7, 1},  {9, 1},  {11, 1}, {2, 2},   {6, 2},  {7, 2},  {8, 2},  {9, 2},
-        {10, 2}, {11, 2},  {0, 3},  {8, 3},  {10, 3}, {5, 4},   {7, 4},  {9, 4},  {10, 4}, {7, 5},
-        {9, 5},  {11, 5},  {6, 6},  {9, 6},  {11, 6}, {4, 7},   {6, 7},  {8, 7},  {10, 7}, {11, 7},
-        {6, 8},  {8, 8},   {10, 8}, {6, 9},  {7, 9},  {8, 9},   {9, 9},  {10, 9}, {5, 10}, {7, 10},
-        {9, 10}, {11, 10}, {5, 11}, {7, 11}, {9, 11}, {11, 11}, {5, 0}};
-    for (const auto& c : cells)
-        visited[std::size_t(c[0] + 12 * c[1])] = true;
-    for (auto _ : state) {
-        std::atomic<bool> cancel{false};
-        TourSolver::Limits limits;
-        limits.time = std::chrono::hours(1);
-        limits.cancel = &cancel;
-        std::chrono::steady_clock::time_point returned;
-        std::thread worker([&] {
-            TourSolver::Solve(12, 12, visited, 5, 0, limits);
-            returned = std::chrono::steady_clock::now();
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const auto asked = std::chrono::steady_clock::now();
-        cancel = true;
-        worker.join();
-        state.SetIterationTime(std::chrono::duration<double>(returned - asked).count());
-    }
+void BM_LoneKnight(benchmark::State& state) {
+    const int side = std::min(16, EnvInt("VT_SOLVER_MAX_SIDE", 16));
+    std::vector<Position> positions;
+    for (int w = 3; w <= side; ++w)
+        for (int h = 3; h <= side; ++h)
+            for (int c = 0; c < w * h; ++c) {
+                Position p;
+                p.w = w;
+                p.h = h;
+                p.visited.assign(std::size_t(w * h), false);
+                p.visited[std::size_t(c)] = true;
+                p.kx = c % w;
+                p.ky = c / w;
+                positions.push_back(p);
+            }
+    Measure(state, "lone knight", positions);
 }
-BENCHMARK(BM_CancelLatency)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoneKnight)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_Positions(benchmark::State& state) {
+    const Kind kind = Kind(state.range(0));
+    const int w = int(state.range(1)), h = int(state.range(2));
+    state.SetLabel(KindNames[kind]);
+    std::mt19937 rng(20261224u + unsigned(kind * 100000 + w * 100 + h));
+    std::vector<Position> positions;
+    for (int i = 0, n = EnvInt("VT_SOLVER_POSITIONS", 10000); i < n; ++i)
+        positions.push_back(Draw(w, h, kind, rng));
+    Measure(state, std::string(KindNames[kind]) + " " + std::to_string(w) + "x" + std::to_string(h),
+            positions);
+}
+BENCHMARK(BM_Positions)
+    ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {4}, {16}})
+    ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {16}, {4}})
+    ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {5}, {16}})
+    ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {8}, {8}})
+    ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {12}, {12}})
+    ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {16}, {16}})
+    ->ArgNames({"kind", "w", "h"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// From setting the cancel flag to the search's return, over searches of
+// positions with no simple proof on 16 x 16 stopped 0 to 2 ms after they
+// start; searches that answer before the flag are not counted.
+void BM_CancelLatency(benchmark::State& state) {
+    std::mt19937 rng(7u);
+    std::vector<double> us;
+    int tried = 0;
+    for (auto _ : state) {
+        while (us.size() < 200 && tried < 20000) {
+            ++tried;
+            const Position p = Draw(16, 16, NoSimpleProof, rng);
+            std::atomic<bool> cancel{false};
+            std::atomic<bool> done{false};
+            TourSolver::Limits limits;
+            limits.time = std::chrono::hours(1);
+            limits.cancel = &cancel;
+            std::chrono::steady_clock::time_point returned;
+            std::thread worker([&] {
+                TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+                returned = std::chrono::steady_clock::now();
+                done = true;
+            });
+            const auto delay = std::chrono::microseconds(rng() % 2000);
+            std::this_thread::sleep_for(delay);
+            const auto asked = std::chrono::steady_clock::now();
+            cancel = true;
+            const bool before = done;
+            worker.join();
+            if (!before && returned > asked)
+                us.push_back(std::chrono::duration<double, std::micro>(returned - asked).count());
+        }
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["samples"] = double(us.size());
+    state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["max_us"] = us.empty() ? 0 : us.back();
+}
+BENCHMARK(BM_CancelLatency)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -14,13 +14,12 @@
 // runs out it says it does not know.
 //
 // Depth-first search, moves tried in Warnsdorff's order (fewest onward
-// moves first; ties to the cell farther from the centre), with proofs of
-// failure pruning each node: in a path through all free cells every free
-// cell but the last has two free-or-current neighbours (so a cell with
-// none, or two cells with one, end the branch); the path alternates the
-// cells' colours (so the free cells of each colour must match); and the
-// free cells must hang together. Everything the search needs is allocated
-// once per Solve.
+// moves first), with proofs of failure pruning each node (each stated with
+// its reason in TourSolver.cpp): counts of the ways into each cell, the
+// cells' colours, the blocks the free cells fall into at cut cells, and a
+// count of the jumps a set of cells needs from the cells around it. Search
+// goes in rounds of growing size, each breaking ties in a new order, and
+// remembers the positions it has proved hopeless.
 class TourSolver {
 public:
     enum class Answer { Tour, NoTour, Undecided };
@@ -32,16 +31,18 @@ public:
     };
 
     struct Limits {
+        // Any duration, up to duration::max() for no limit at all.
         std::chrono::steady_clock::duration time = std::chrono::seconds(2);
         std::uint64_t nodes = UINT64_MAX;
-        // Set from any thread to stop the search within a millisecond; it
-        // then answers Undecided.
+        // Set from any thread to stop the search; it then returns within a
+        // millisecond, answering Undecided.
         const std::atomic<bool>* cancel = nullptr;
     };
 
     // w x h with 3 <= w, h <= 16; visited is indexed x + y * w; the knight
     // stands on (kx, ky), which is visited, or kx < 0 when it has not been
-    // placed (then any free cell may start).
+    // placed: then the tour may start on any free cell, whatever cells are
+    // visited already.
     static Result Solve(int w, int h, const std::vector<bool>& visited, int kx, int ky,
                         const Limits& limits);
     // The position of a board as the game holds it.

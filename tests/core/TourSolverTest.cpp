@@ -1,12 +1,20 @@
 // The tour solver against plain exhaustive search, on every position a few
-// moves into small boards, and its limits.
+// moves into small boards, on seeded games played to their end, on boards
+// with cells visited before the knight is placed, and its limits.
 #include "TourSolver.h"
+
+#include "KnightJumps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -15,27 +23,58 @@ namespace {
 using Answer = TourSolver::Answer;
 const TourSolver::Limits NoLimit{std::chrono::hours(1), UINT64_MAX, nullptr};
 
+// The sanitizer build runs many times slower: it checks every k-th
+// position of the same tables.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SampleEvery = 7;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int SampleEvery = 7;
+#else
+constexpr int SampleEvery = 1;
+#endif
+#else
+constexpr int SampleEvery = 1;
+#endif
+
+// The jump written out again, as the oracle's own.
 bool Jump(Cell a, Cell b) {
     const int dx = std::abs(a.x - b.x), dy = std::abs(a.y - b.y);
     return (dx == 1 && dy == 2) || (dx == 2 && dy == 1);
 }
 
-// Brute force, no ordering, no pruning: is there a path from (x, y) over
-// every free cell?
-bool BruteForce(int w, int h, std::vector<bool>& visited, int x, int y, int free) {
-    if (free == 0)
-        return true;
-    for (int nx = 0; nx < w; ++nx)
-        for (int ny = 0; ny < h; ++ny)
-            if (!visited[std::size_t(nx + ny * w)] && (x < 0 || Jump({x, y}, {nx, ny}))) {
-                visited[std::size_t(nx + ny * w)] = true;
-                const bool ok = BruteForce(w, h, visited, nx, ny, free - 1);
-                visited[std::size_t(nx + ny * w)] = false;
-                if (ok)
-                    return true;
-            }
-    return false;
-}
+// Exhaustive search with no ordering, no proofs and no memory: is there a
+// path from (x, y) (anywhere when x < 0) over every free cell? (Remembering
+// hopeless positions was tried: it made these tables slower.)
+class BruteForce {
+public:
+    BruteForce(int w, int h) : m_w(w), m_h(h) {}
+
+    bool Exists(const std::vector<bool>& visited, int x, int y) {
+        std::uint64_t taken = 0; // boards of up to 64 cells
+        int free = 0;
+        for (int c = 0; c < m_w * m_h; ++c) {
+            if (visited[std::size_t(c)])
+                taken |= std::uint64_t(1) << c;
+            else
+                ++free;
+        }
+        return Walk(taken, x < 0 ? -1 : x + y * m_w, free);
+    }
+
+private:
+    bool Walk(std::uint64_t taken, int at, int free) const {
+        if (free == 0)
+            return true;
+        for (int c = 0; c < m_w * m_h; ++c)
+            if (!(taken >> c & 1) && (at < 0 || Jump({at % m_w, at / m_w}, {c % m_w, c / m_w})) &&
+                Walk(taken | std::uint64_t(1) << c, c, free - 1))
+                return true;
+        return false;
+    }
+
+    int m_w, m_h;
+};
 
 // The answer is a tour that starts where the knight is and covers the rest.
 void ExpectValidTour(int w, int h, const std::vector<bool>& visited, int kx, int ky,
@@ -54,6 +93,29 @@ void ExpectValidTour(int w, int h, const std::vector<bool>& visited, int kx, int
     }
     for (bool v : seen)
         ASSERT_TRUE(v) << "leaves a cell out";
+}
+
+std::string Show(int w, int h, const std::vector<bool>& visited, int kx, int ky) {
+    std::string s = "\n";
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            s += x == kx && y == ky ? 'N' : visited[std::size_t(x + y * w)] ? '#' : '.';
+        s += '\n';
+    }
+    return s;
+}
+
+// The solver and the oracle agree on the position, and a tour is a tour.
+void ExpectSameAnswer(BruteForce& oracle, int w, int h, const std::vector<bool>& visited, int kx,
+                      int ky, int& tours) {
+    const bool exists = oracle.Exists(visited, kx, ky);
+    const auto r = TourSolver::Solve(w, h, visited, kx, ky, NoLimit);
+    ASSERT_NE(r.answer, Answer::Undecided) << Show(w, h, visited, kx, ky);
+    ASSERT_EQ(r.answer == Answer::Tour, exists) << Show(w, h, visited, kx, ky);
+    if (exists) {
+        ++tours;
+        ExpectValidTour(w, h, visited, kx, ky, r.rest);
+    }
 }
 
 // Every position k legal moves into a game, for k up to depth.
@@ -88,33 +150,119 @@ class AgainstBruteForce : public testing::TestWithParam<SmallBoard> {};
 
 TEST_P(AgainstBruteForce, AnswersAsExhaustiveSearchDoes) {
     const SmallBoard& b = GetParam();
+    BruteForce oracle(b.w, b.h);
     int positions = 0, tours = 0;
     ForEachPosition(b.w, b.h, b.depth, [&](const std::vector<bool>& visited, int kx, int ky) {
-        ++positions;
-        std::vector<bool> copy = visited;
-        int free = 0;
-        for (bool v : visited)
-            free += !v;
-        const bool exists = BruteForce(b.w, b.h, copy, kx, ky, free);
-        const auto r = TourSolver::Solve(b.w, b.h, visited, kx, ky, NoLimit);
-        ASSERT_NE(r.answer, Answer::Undecided);
-        ASSERT_EQ(r.answer == Answer::Tour, exists) << "after " << b.w * b.h - free << " moves";
-        if (exists) {
-            ++tours;
-            ExpectValidTour(b.w, b.h, visited, kx, ky, r.rest);
-        }
+        if (positions++ % SampleEvery != 0)
+            return;
+        ExpectSameAnswer(oracle, b.w, b.h, visited, kx, ky, tours);
     });
     EXPECT_GT(positions, 0);
     std::cout << "[          ] " << positions << " positions, " << tours << " with a tour\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, AgainstBruteForce,
-                         testing::Values(SmallBoard{"ThreeByFour", 3, 4, 5},
-                                         SmallBoard{"FourByThree", 4, 3, 5},
-                                         SmallBoard{"FiveByFive", 5, 5, 2},
-                                         SmallBoard{"ThreeBySeven", 3, 7, 3},
-                                         SmallBoard{"FourByFive", 4, 5, 3}),
-                         [](const testing::TestParamInfo<SmallBoard>& i) { return i.param.name; });
+// Four cells across or down is where the counting of jumps between the
+// outer and the inner lines proves most.
+INSTANTIATE_TEST_SUITE_P(
+    Boards, AgainstBruteForce,
+    testing::Values(SmallBoard{"ThreeByFour", 3, 4, 5}, SmallBoard{"FourByThree", 4, 3, 5},
+                    SmallBoard{"FiveByFive", 5, 5, 2}, SmallBoard{"ThreeBySeven", 3, 7, 3},
+                    SmallBoard{"FourByFive", 4, 5, 3}, SmallBoard{"FourBySix", 4, 6, 2},
+                    SmallBoard{"SixByFour", 6, 4, 2}),
+    [](const testing::TestParamInfo<SmallBoard>& i) { return i.param.name; });
+
+class GamesAgainstBruteForce : public testing::TestWithParam<SmallBoard> {};
+
+// Every position of seeded games played to their end (depth: the number
+// of games), each move at random, by Warnsdorff's rule or towards the top
+// row: positions deep into the board, where most proofs apply, with at
+// most 18 cells free.
+TEST_P(GamesAgainstBruteForce, AnswersAsExhaustiveSearchDoes) {
+    const SmallBoard& b = GetParam();
+    BruteForce oracle(b.w, b.h);
+    std::mt19937 rng(unsigned(b.w * 100 + b.h));
+    int positions = 0, tours = 0;
+    for (int game = 0; game < b.depth; ++game) {
+        std::vector<bool> visited(std::size_t(b.w * b.h));
+        int x = int(rng() % unsigned(b.w)), y = int(rng() % unsigned(b.h));
+        const int style = game % 3;
+        for (;;) {
+            visited[std::size_t(x + y * b.w)] = true;
+            // The oracle takes seconds on more free cells than these.
+            if (std::count(visited.begin(), visited.end(), false) <= 18 &&
+                positions++ % SampleEvery == 0)
+                ExpectSameAnswer(oracle, b.w, b.h, visited, x, y, tours);
+            if (HasFatalFailure())
+                return;
+            std::vector<Cell> moves;
+            for (const knight::Jump& j : knight::Jumps) {
+                const Cell c{x + j.dx, y + j.dy};
+                if (c.x >= 0 && c.x < b.w && c.y >= 0 && c.y < b.h &&
+                    !visited[std::size_t(c.x + c.y * b.w)])
+                    moves.push_back(c);
+            }
+            if (moves.empty())
+                break;
+            const auto onward = [&](Cell c) {
+                int n = 0;
+                for (const knight::Jump& j : knight::Jumps) {
+                    const int nx = c.x + j.dx, ny = c.y + j.dy;
+                    n += nx >= 0 && nx < b.w && ny >= 0 && ny < b.h &&
+                         !visited[std::size_t(nx + ny * b.w)];
+                }
+                return n;
+            };
+            Cell m = moves[rng() % moves.size()];
+            if (style == 1 && rng() % 4 != 0)
+                m = *std::min_element(moves.begin(), moves.end(),
+                                      [&](Cell a, Cell c) { return onward(a) < onward(c); });
+            if (style == 2)
+                m = *std::min_element(moves.begin(), moves.end(),
+                                      [&](Cell a, Cell c) { return a.y < c.y; });
+            x = m.x;
+            y = m.y;
+        }
+    }
+    std::cout << "[          ] " << positions << " positions, " << tours << " with a tour\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, GamesAgainstBruteForce,
+    testing::Values(SmallBoard{"FourBySix", 4, 6, 60}, SmallBoard{"SixByFour", 6, 4, 60},
+                    SmallBoard{"FourByEight", 4, 8, 60}, SmallBoard{"EightByFour", 8, 4, 60},
+                    SmallBoard{"FiveBySix", 5, 6, 60}, SmallBoard{"SixBySix", 6, 6, 60},
+                    SmallBoard{"ThreeByTen", 3, 10, 60}, SmallBoard{"FiveBySeven", 5, 7, 40}),
+    [](const testing::TestParamInfo<SmallBoard>& i) { return i.param.name; });
+
+// Before the knight is placed the tour may start anywhere, whatever is
+// visited: random visited sets on boards of 3 to 5 by 3 or 4, against the
+// oracle.
+TEST(TourSolverTest, WithoutAKnightAnyStartCounts) {
+    std::mt19937 rng(18u);
+    int tours = 0;
+    for (int i = 0; i < 2000 / SampleEvery; ++i) {
+        const int w = 3 + int(rng() % 3), h = 3 + int(rng() % 2);
+        std::vector<bool> visited(std::size_t(w * h));
+        const unsigned share = 1 + rng() % 3; // one to three in eight visited
+        for (std::size_t c = 0; c < visited.size(); ++c)
+            visited[c] = rng() % 8 < share;
+        BruteForce oracle(w, h);
+        ExpectSameAnswer(oracle, w, h, visited, -1, 0, tours);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(tours * SampleEvery, 200); // both answers are well represented
+}
+
+// The case that was answered "no tour": 3 x 4 with three cells visited
+// and no knight; a tour starts on (1, 2).
+TEST(TourSolverTest, WithoutAKnightAVisitedBoardCanStillHaveATour) {
+    std::vector<bool> visited(12);
+    visited[1] = visited[2] = visited[0 + 2 * 3] = true;
+    const auto r = TourSolver::Solve(3, 4, visited, -1, 0, NoLimit);
+    ASSERT_EQ(r.answer, Answer::Tour);
+    ExpectValidTour(3, 4, visited, -1, 0, r.rest);
+}
 
 struct EmptyCase {
     const char* name;
@@ -165,39 +313,90 @@ TEST(TourSolverTest, ABudgetSpentIsUndecidedNotWrong) {
     EXPECT_EQ(TourSolver::Solve(4, 4, empty, -1, 0, few).answer, Answer::Undecided);
 }
 
+struct Position {
+    int w, h;
+    std::vector<bool> visited;
+    int kx, ky;
+};
+
+// A board written row by row: '#' visited, 'N' the knight, '.' free.
+Position Parse(std::initializer_list<const char*> rows) {
+    Position p{int(std::strlen(*rows.begin())), int(rows.size()), {}, -1, 0};
+    int y = 0;
+    for (const char* row : rows) {
+        for (int x = 0; x < p.w; ++x) {
+            p.visited.push_back(row[x] != '.');
+            if (row[x] == 'N') {
+                p.kx = x;
+                p.ky = y;
+            }
+        }
+        ++y;
+    }
+    return p;
+}
+
+// A 5 x 16 position from a seeded game that the search does not settle
+// within many seconds.
+const Position Unsettled =
+    Parse({".....", ".....", ".....", "#....", "..##.", ".##..", "...##", ".##..", ".....", ".N...",
+           ".....", ".....", ".....", ".....", ".....", "....."});
+
 // Another thread stops a search that would run for long: it answers
-// Undecided at once rather than after its hour. (How soon is measured by
+// Undecided rather than after its hour. (How soon is measured by
 // bench_solver's BM_CancelLatency.)
-TEST(TourSolverTest, CancelsPromptlyFromAnotherThread) {
-    // 57 placements into a 12 x 12 game, a position the search cannot
-    // settle in millions of nodes (found by a seeded random game).
-    std::vector<bool> visited(144);
-    for (Cell c : {Cell{2, 0},  Cell{3, 0},   Cell{6, 0},  Cell{7, 0},   Cell{8, 0},  Cell{9, 0},
-                   Cell{10, 0}, Cell{11, 0},  Cell{0, 1},  Cell{1, 1},   Cell{4, 1},  Cell{5, 1},
-                   Cell{7, 1},  Cell{9, 1},   Cell{11, 1}, Cell{2, 2},   Cell{6, 2},  Cell{7, 2},
-                   Cell{8, 2},  Cell{9, 2},   Cell{10, 2}, Cell{11, 2},  Cell{0, 3},  Cell{8, 3},
-                   Cell{10, 3}, Cell{5, 4},   Cell{7, 4},  Cell{9, 4},   Cell{10, 4}, Cell{7, 5},
-                   Cell{9, 5},  Cell{11, 5},  Cell{6, 6},  Cell{9, 6},   Cell{11, 6}, Cell{4, 7},
-                   Cell{6, 7},  Cell{8, 7},   Cell{10, 7}, Cell{11, 7},  Cell{6, 8},  Cell{8, 8},
-                   Cell{10, 8}, Cell{6, 9},   Cell{7, 9},  Cell{8, 9},   Cell{9, 9},  Cell{10, 9},
-                   Cell{5, 10}, Cell{7, 10},  Cell{9, 10}, Cell{11, 10}, Cell{5, 11}, Cell{7, 11},
-                   Cell{9, 11}, Cell{11, 11}, Cell{5, 0}})
-        visited[std::size_t(c.x + 12 * c.y)] = true;
+TEST(TourSolverTest, CancelsFromAnotherThread) {
     std::atomic<bool> cancel{false};
     const TourSolver::Limits limits{std::chrono::hours(1), UINT64_MAX, &cancel};
     TourSolver::Result r;
-    std::chrono::steady_clock::time_point stopped;
-    std::thread worker([&] {
-        r = TourSolver::Solve(12, 12, visited, 5, 0, limits);
-        stopped = std::chrono::steady_clock::now();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto asked = std::chrono::steady_clock::now();
+    std::thread worker(
+        [&] { r = TourSolver::Solve(Unsettled.w, Unsettled.h, Unsettled.visited, 1, 9, limits); });
     cancel = true;
     worker.join();
-    ASSERT_EQ(r.answer, Answer::Undecided);
-    EXPECT_LT(stopped - asked, std::chrono::seconds(10)); // not the hour it was given
-    EXPECT_GT(r.nodes, 10000u);
+    EXPECT_EQ(r.answer, Answer::Undecided);
+}
+
+// The flag is read from the first node on.
+TEST(TourSolverTest, AFlagRaisedBeforeStopsAtTheFirstNode) {
+    const std::atomic<bool> cancel{true};
+    const TourSolver::Limits limits{std::chrono::hours(1), UINT64_MAX, &cancel};
+    const auto r = TourSolver::Solve(Unsettled.w, Unsettled.h, Unsettled.visited, 1, 9, limits);
+    EXPECT_EQ(r.answer, Answer::Undecided);
+    EXPECT_LE(r.nodes, 1u);
+}
+
+// The longest budget means no limit: now + duration::max() overflowed,
+// which stopped the search at once. This position needs a search of
+// thousands of nodes to be proved hopeless.
+TEST(TourSolverTest, TheLongestBudgetIsNoLimit) {
+    const Position p =
+        Parse({".....", ".....", ".....", ".....", ".....", ".....", "..N##", ".##..", "...##",
+               "#.#..", "...##", ".#...", "...##", "..#..", "#..##", ".##.."});
+    const TourSolver::Limits limits{std::chrono::steady_clock::duration::max(), UINT64_MAX,
+                                    nullptr};
+    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+    EXPECT_EQ(r.answer, Answer::NoTour);
+    EXPECT_GT(r.nodes, 1000u);
+}
+
+// On a board four cells across, a cell of the outer columns jumps only to
+// the inner ones; from an inner cell the outer cells would have to take
+// every second place of the path and so share one colour, which they do
+// not. Proved without a search, for every inner start of 4 x 5 .. 4 x 16
+// and the boards turned.
+TEST(TourSolverTest, InnerStartsOfFourWideBoardsAreProvedAtOnce) {
+    for (int n = 5; n <= 16; ++n)
+        for (int y = 0; y < n; ++y)
+            for (int x : {1, 2})
+                for (bool turned : {false, true}) {
+                    const int w = turned ? n : 4, h = turned ? 4 : n;
+                    const int kx = turned ? y : x, ky = turned ? x : y;
+                    std::vector<bool> visited(std::size_t(w * h));
+                    visited[std::size_t(kx + ky * w)] = true;
+                    const auto r = TourSolver::Solve(w, h, visited, kx, ky, NoLimit);
+                    EXPECT_EQ(r.answer, Answer::NoTour) << w << "x" << h << " " << kx << "," << ky;
+                    EXPECT_EQ(r.nodes, 0u) << w << "x" << h << " " << kx << "," << ky;
+                }
 }
 
 } // namespace

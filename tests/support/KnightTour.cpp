@@ -1,12 +1,10 @@
 #include "KnightTour.h"
 
+#include "KnightJumps.h"
+
 #include <algorithm>
-#include <array>
 
 namespace {
-
-constexpr std::array<Cell, 8> Jumps = {
-    {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}}};
 
 struct Search {
     int w, h;
@@ -19,8 +17,8 @@ struct Search {
     }
     int Degree(int x, int y) const {
         int n = 0;
-        for (const Cell& j : Jumps)
-            n += Free(x + j.x, y + j.y);
+        for (const knight::Jump& j : knight::Jumps)
+            n += Free(x + j.dx, y + j.dy);
         return n;
     }
     bool Walk(int x, int y) {
@@ -30,9 +28,9 @@ struct Search {
             return true;
         if (--budget > 0) {
             std::vector<std::pair<int, Cell>> next;
-            for (const Cell& j : Jumps)
-                if (Free(x + j.x, y + j.y))
-                    next.push_back({Degree(x + j.x, y + j.y), {x + j.x, y + j.y}});
+            for (const knight::Jump& j : knight::Jumps)
+                if (Free(x + j.dx, y + j.dy))
+                    next.push_back({Degree(x + j.dx, y + j.dy), {x + j.dx, y + j.dy}});
             std::stable_sort(next.begin(), next.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& n : next)
