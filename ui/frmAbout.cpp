@@ -112,7 +112,7 @@ void frmAbout::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const int button = event->button() == Qt::LeftButton ? 1 : 0;
     if (StartsMove(button, at.x() * Looks::TwipsPerPixel, at.y() * Looks::TwipsPerPixel))
-        modWindows::BeginWindowMove(this);
+        modWindows::BeginWindowMove(this, *event);
 }
 
 void frmAbout::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,6 +1,5 @@
 #include "modWindows.h"
 
-#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -13,10 +12,13 @@ namespace modWindows {
 namespace {
 
 // Moves a window along with the pointer until the left button is released.
+// The grab offset is the press's own: by the time the press is handled the
+// pointer may have moved on, and an offset taken from where it is now would
+// leave the window behind it for the whole drag.
 class ManualMove : public QObject {
 public:
-    ManualMove(QWidget* window)
-        : QObject(window), m_window(window), m_offset(QCursor::pos() - window->pos()) {
+    ManualMove(QWidget* window, QPoint pressedAt)
+        : QObject(window), m_window(window), m_offset(pressedAt - window->pos()) {
         window->installEventFilter(this);
         window->grabMouse();
     }
@@ -30,6 +32,8 @@ protected:
         }
         if (e->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            // Where the button went up, whatever moves were merged or lost.
+            m_window->move(static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - m_offset);
             m_window->releaseMouse();
             m_window->removeEventFilter(this);
             deleteLater();
@@ -53,11 +57,11 @@ bool NeedsTransparentOutside() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void BeginWindowMove(QWidget* window) {
+void BeginWindowMove(QWidget* window, const QMouseEvent& press) {
     QWindow* handle = window->windowHandle();
     if (handle && handle->startSystemMove())
         return;
-    new ManualMove(window);
+    new ManualMove(window, press.globalPosition().toPoint());
 }
 
 bool ShellOpen(const QString& target) {

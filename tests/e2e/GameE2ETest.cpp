@@ -467,17 +467,22 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     EXPECT_NE(windowAt(g.x + 5, g.y + 200), about);
     EXPECT_NE(windowAt(g.x + 388, g.y + 200), about);
 
-    // A drag on the painted title bar moves it.
-    Xdo("mousemove --sync " + std::to_string(g.x + 200) + " " + std::to_string(g.y + 20));
-    Xdo("mousedown 1");
-    for (int k = 1; k <= 5; ++k) {
-        Xdo("mousemove --sync " + std::to_string(g.x + 200 + 8 * k) + " " +
-            std::to_string(g.y + 20 + 6 * k));
-        std::this_thread::sleep_for(30ms);
+    // A drag on the painted title bar moves it by exactly the pointer's
+    // way, even when the steps come faster than the press is handled (the
+    // grab was once taken from where the pointer was by then).
+    std::string drag = "mousemove --sync " + std::to_string(g.x + 200) + " " +
+                       std::to_string(g.y + 20) + " mousedown 1";
+    for (int k = 1; k <= 5; ++k)
+        drag += " mousemove " + std::to_string(g.x + 200 + 8 * k) + " " +
+                std::to_string(g.y + 20 + 6 * k);
+    Xdo(drag + " mouseup 1");
+    Geometry moved;
+    for (int i = 0; i < 100; ++i) {
+        moved = GeometryOf(about);
+        if (moved.x - g.x == 40 && moved.y - g.y == 30)
+            break;
+        std::this_thread::sleep_for(50ms);
     }
-    Xdo("mouseup 1");
-    std::this_thread::sleep_for(300ms);
-    const Geometry moved = GeometryOf(about);
     EXPECT_EQ(moved.x - g.x, 40);
     EXPECT_EQ(moved.y - g.y, 30);
 
