@@ -97,10 +97,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWi
     SetTitle(QStringLiteral("Vorlen Tisk"));
     SetTitle(lblTitle->text() + QStringLiteral(" v%1.%2").arg(version::Major).arg(version::Minor));
 
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (owner)
+        Looks::CentreOn(this, *owner);
 }
 
 void frmAbout::SetTitle(const QString& text) {

@@ -150,8 +150,7 @@ void frmScores::ShowOpened() {
     winId();
     if (QWindow* w = windowHandle())
         w->setTransientParent(m_owner.windowHandle());
-    const QRect o = m_owner.frameGeometry();
-    move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    Looks::CentreOn(this, m_owner);
     show();
     raise();
     activateWindow();
