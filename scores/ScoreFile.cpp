@@ -31,6 +31,9 @@ int NotRegular(int fd) {
     const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     return GetFileType(h) == FILE_TYPE_DISK ? 0 : ScoreFileStatus::NotAFile;
 }
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
 // The C library folds many of the system's errors into EACCES or EINVAL;
 // the ones a player can meet keep their own meaning here.
 int LastError() {
@@ -43,7 +46,7 @@ int LastError() {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return ENOSPC;
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case DiskQuotaExceeded:
         return ScoreFileStatus::QuotaExceeded;
     case ERROR_TOO_MANY_OPEN_FILES:
         return EMFILE;

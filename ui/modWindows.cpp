@@ -57,11 +57,26 @@ bool NeedsTransparentOutside() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void BeginWindowMove(QWidget* window, const QMouseEvent& press) {
+namespace {
+// The system's own move, where it holds the window where the press grabbed
+// it. Windows' move loop, as Qt starts it, begins from wherever the pointer
+// is once the loop runs, which on a busy machine is steps past the press
+// (under Wine a quick drag did not move the window at all): there the
+// program moves the window itself.
+bool SystemMove(QWidget* window) {
+#ifdef _WIN32
+    (void)window;
+    return false;
+#else
     QWindow* handle = window->windowHandle();
-    if (handle && handle->startSystemMove())
-        return;
-    new ManualMove(window, press.globalPosition().toPoint());
+    return handle && handle->startSystemMove();
+#endif
+}
+} // namespace
+
+void BeginWindowMove(QWidget* window, const QMouseEvent& press) {
+    if (!SystemMove(window))
+        new ManualMove(window, press.globalPosition().toPoint());
 }
 
 bool ShellOpen(const QString& target) {

@@ -492,6 +492,34 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     EXPECT_TRUE(WindowGone(about));
 }
 
+// The close band's top-left corner, (367, 15): X + Y\2 = 5617 and Y = 225
+// lie inside it. Under Wine a click there once left the window open after
+// a drag, as the system's move loop had taken the drag's release from the
+// program.
+TEST_F(GameE2E, AboutWindowClosesOnTheCornerOfItsCloseBandAfterADrag) {
+    Start();
+    Focus(main);
+    Xdo("key F1");
+    const std::string about = WaitWindow("О программе");
+    ASSERT_FALSE(about.empty()) << Log();
+    const Geometry g = GeometryOf(about);
+    Xdo("mousemove --sync " + std::to_string(g.x + 100) + " " + std::to_string(g.y + 20) +
+        " mousedown 1 mousemove " + std::to_string(g.x + 110) + " " + std::to_string(g.y + 30) +
+        " mouseup 1");
+    Geometry moved;
+    for (int i = 0; i < 100; ++i) {
+        moved = GeometryOf(about);
+        if (moved.x - g.x == 10 && moved.y - g.y == 10)
+            break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(moved.x - g.x, 10);
+    ASSERT_EQ(moved.y - g.y, 10);
+    Xdo("mousemove --sync " + std::to_string(moved.x + 367) + " " + std::to_string(moved.y + 15) +
+        " click 1");
+    EXPECT_TRUE(WindowGone(about));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
