@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -519,6 +521,73 @@ TEST_F(GameE2E, AboutWindowClosesOnTheCornerOfItsCloseBandAfterADrag) {
         " click 1");
     EXPECT_TRUE(WindowGone(about));
 }
+
+// Windows' display scaling: Wine takes the system DPI from the registry
+// (LogPixels, 96 = 100 %), and Qt's windows platform scales from it as on
+// Windows. The main window, its cells and the About window with its shape
+// and zones all scale by the factor.
+class WindowsScalingE2E : public GameE2E, public testing::WithParamInterface<int> {
+protected:
+    static void SetDpi(int dpi) {
+        Wine("reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+             std::to_string(dpi) + " /f");
+        EndWine(); // read when the prefix's programs start again
+    }
+    void TearDown() override {
+        GameE2E::TearDown();
+        if (UnderWine())
+            SetDpi(96);
+    }
+};
+
+TEST_P(WindowsScalingE2E, ScalesTheWindowsAndKeepsCellsCrisp) {
+    if (!UnderWine())
+        GTEST_SKIP() << "the system DPI of Windows, under Wine";
+    const int dpi = GetParam();
+    const double f = dpi / 96.0;
+    SetDpi(dpi);
+    WriteSettings(3, 3);
+    Start(f);
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(3, 3);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 0); }))
+        << "no crisp plain board after Ctrl+N";
+    EXPECT_EQ(GeometryOf(main).w, int(std::lround(256 * f))); // 3 x 3: 3840 twips wide
+    ClickCell(origin, 0, 0);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 4); }))
+        << "no piece on (0, 0)";
+    const QImage shot = Screenshot();
+    EXPECT_TRUE(CellShows(shot, origin, 1, 2, 7)) << "hint";
+    EXPECT_TRUE(CellShows(shot, origin, 2, 1, 7)) << "hint";
+    EXPECT_TRUE(CellShows(shot, origin, 1, 1, 0)) << "plain";
+    EXPECT_TRUE(CellShows(shot, origin, 2, 2, 0)) << "plain";
+
+    Xdo("key F1");
+    const std::string about = WaitWindow("О программе");
+    ASSERT_FALSE(about.empty()) << Log();
+    const Geometry g = GeometryOf(about);
+    EXPECT_NEAR(g.w, 394 * f, 1);
+    EXPECT_NEAR(g.h, 235 * f, 1);
+    const std::string shape =
+        Shell("DISPLAY=" + s_x->Display() + " xwininfo -shape -id " + about + " 2>/dev/null");
+    int sw = 0, sh = 0;
+    const auto at = shape.find("shape extents:");
+    ASSERT_NE(at, std::string::npos) << shape;
+    ASSERT_EQ(std::sscanf(shape.c_str() + at, "shape extents: %dx%d", &sw, &sh), 2) << shape;
+    EXPECT_NEAR(sw, 393 * f, 1);
+    EXPECT_NEAR(sh, 235 * f, 1);
+    // The close band's top-left corner, (367, 15) in the window's own
+    // pixels, closes it at any scale.
+    Xdo("mousemove --sync " + std::to_string(g.x + int((367 + 0.5) * f)) + " " +
+        std::to_string(g.y + int((15 + 0.5) * f)) + " click 1");
+    EXPECT_TRUE(WindowGone(about));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowsScalingE2E, testing::Values(144, 192),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "At" + std::to_string(i.param * 100 / 96);
+                         });
 
 } // namespace
 
