@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "BoardGeometry.h"
+
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -110,22 +112,22 @@ constexpr std::array<unsigned, 11> LitSegments = {
 
 } // namespace
 
-QImage Artwork::Cell(int picture, qreal dpr) {
-    QImage img = Canvas(CellSize, CellSize, dpr);
-    PaintPlain(img, picture % 2);
+QImage Artwork::Cell(CellPicture picture, qreal dpr) {
+    QImage img = Canvas(BoardGeometry::CellPixels, BoardGeometry::CellPixels, dpr);
+    PaintPlain(img, picture.parity);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    switch (picture / 2) {
-    case 1:
+    switch (picture.kind) {
+    case CellKind::Visited:
         PaintCross(p);
         break;
-    case 2:
+    case CellKind::Piece:
         PaintTarget(p);
         break;
-    case 3:
+    case CellKind::Hint:
         PaintArrows(p);
         break;
-    default:
+    case CellKind::Plain:
         break;
     }
     return img;
@@ -196,17 +198,20 @@ QImage Artwork::Footprints(qreal dpr) {
 QImage Artwork::Startup(qreal dpr) {
     QImage img = Canvas(StartupSize, StartupSize, dpr);
     QPainter p(&img);
+    // An 8 x 8 board of the game's own cells.
+    constexpr int c = BoardGeometry::CellPixels;
+    static_assert(8 * c == StartupSize);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            p.fillRect(x * 32, y * 32, 32, 32,
+            p.fillRect(x * c, y * c, c, c,
                        (x + y) % 2 ? QColor(168, 168, 168) : QColor(206, 206, 206));
     p.setRenderHint(QPainter::Antialiasing);
     // The first jumps of a tour from the corner.
     static const QPoint path[] = {{0, 0}, {1, 2}, {0, 4}, {1, 6}, {3, 7}, {5, 6},
                                   {7, 7}, {6, 5}, {7, 3}, {6, 1}, {4, 0}, {2, 1}};
     QPolygonF line;
-    for (const QPoint& c : path)
-        line << QPointF(c.x() * 32 + 16, c.y() * 32 + 16);
+    for (const QPoint& cell : path)
+        line << QPointF(BoardGeometry::CellCentre(cell.x()), BoardGeometry::CellCentre(cell.y()));
     p.setPen(QPen(QColor(255, 105, 180), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(line);
     p.setPen(Qt::NoPen);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellPicture.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -10,7 +12,6 @@ class QPainter;
 // pixel art, and at higher ratios hard edges fall on device pixels.
 class Artwork {
 public:
-    static constexpr int CellSize = 32;   // cell pictures, 32 x 32
     static constexpr int GlyphWidth = 11; // counter glyphs, 11 x 21
     static constexpr int GlyphHeight = 21;
     static constexpr int GlyphCount = 11; // 1..10 the digits 0..9, 11 the minus
@@ -21,8 +22,8 @@ public:
     static constexpr int AboutOkWidth = 94;
     static constexpr int AboutOkHeight = 26;
 
-    // picture 0..7: kind (plain 0, visited 2, piece 4, hint 6) + parity.
-    static QImage Cell(int picture, qreal dpr);
+    // A cell picture, BoardGeometry::CellPixels square.
+    static QImage Cell(CellPicture picture, qreal dpr);
     // number 1..11.
     static QImage DigitGlyph(int number, qreal dpr);
     static QImage Clock(qreal dpr);

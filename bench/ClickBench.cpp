@@ -53,8 +53,9 @@ void BM_ClickToPainted16x16(benchmark::State& state) {
         }
         const Cell cell = tour[i++];
         QTest::mouseClick(w.picScr, Qt::LeftButton, {},
-                          QPoint(BoardSurface::Border + 32 * cell.x + 16,
-                                 BoardSurface::Border + 32 * cell.y + 16));
+                          QPointF(BoardGeometry::BorderPixels + BoardGeometry::CellCentre(cell.x),
+                                  BoardGeometry::BorderPixels + BoardGeometry::CellCentre(cell.y))
+                              .toPoint());
         QCoreApplication::sendPostedEvents(); // paint the dirty cells now
         ++clicks;
     }

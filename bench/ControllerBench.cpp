@@ -50,7 +50,8 @@ void BM_Placement16x16(benchmark::State& state) {
             state.ResumeTiming();
         }
         const long before = g_allocations.load(std::memory_order_relaxed);
-        ctl.SurfaceMouseUp(1, tour[i].x * 32 + 16, tour[i].y * 32 + 16);
+        ctl.SurfaceMouseUp(1, BoardGeometry::CellCentre(tour[i].x),
+                           BoardGeometry::CellCentre(tour[i].y));
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         ++i;
     }
@@ -67,7 +68,8 @@ void BM_FullTour16x16(benchmark::State& state) {
     for (auto _ : state) {
         ctl.NewGame();
         for (std::size_t i = 0; i + 1 < tour.size(); ++i)
-            ctl.SurfaceMouseUp(1, tour[i].x * 32 + 16, tour[i].y * 32 + 16);
+            ctl.SurfaceMouseUp(1, BoardGeometry::CellCentre(tour[i].x),
+                               BoardGeometry::CellCentre(tour[i].y));
         // The last placement ends the game and reads the score file; it is
         // left out so that the figure is the game's own work.
     }

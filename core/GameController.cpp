@@ -51,11 +51,11 @@ void GameController::SurfaceMouseUp(int button, double X, double Y) {
     // A release dragged beyond the surface's edge names no cell: ignore it.
     const double rx = arith::RoundHalfEven(X);
     const double ry = arith::RoundHalfEven(Y);
-    if (!(rx >= 0 && rx < double(CellPixels) * m_board.Width() && ry >= 0 &&
-          ry < double(CellPixels) * m_board.Height()))
+    if (!(rx >= 0 && rx < double(BoardGeometry::CellPixels) * m_board.Width() && ry >= 0 &&
+          ry < double(BoardGeometry::CellPixels) * m_board.Height()))
         return;
-    const int x = static_cast<int>(rx) / CellPixels;
-    const int y = static_cast<int>(ry) / CellPixels;
+    const int x = static_cast<int>(rx) / BoardGeometry::CellPixels;
+    const int y = static_cast<int>(ry) / BoardGeometry::CellPixels;
 
     if (m_board.CurX == -1) {
         m_view.SetTickRunning(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Board.h"
+#include "BoardGeometry.h"
 #include "BoardView.h"
 #include "HighScores.h"
 
@@ -22,7 +23,6 @@ public:
     static const char* const TourText;
     static const char* const HintLine;
 
-    static constexpr int CellPixels = 32;
     static constexpr int CounterMax = 999;
 
     // view must outlive the controller. scoreFile is the high-score file the

@@ -6,10 +6,8 @@
 ArtLabel::ArtLabel(Painter art, QWidget* parent) : QWidget(parent), m_art(std::move(art)) {}
 
 void ArtLabel::paintEvent(QPaintEvent*) {
-    if (m_image.isNull() || m_image.devicePixelRatio() != devicePixelRatioF())
-        m_image = m_art(devicePixelRatioF());
     QPainter p(this);
-    p.drawImage(QPoint(0, 0), m_image);
+    p.drawImage(QPoint(0, 0), m_art.At(0, devicePixelRatioF()));
 }
 
 void ArtLabel::mouseReleaseEvent(QMouseEvent* event) {

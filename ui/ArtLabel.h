@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include "PictureCache.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +22,5 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    Painter m_art;
-    QImage m_image;
+    PictureCache m_art;
 };

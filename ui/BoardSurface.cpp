@@ -11,19 +11,25 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace BoardGeometry;
+
 QString BoardSurface::CellName(QPoint c) {
     return QStringLiteral("%1%2").arg(QChar(u'A' + c.x())).arg(c.y() + 1);
 }
 
-BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent) {
+BoardSurface::BoardSurface(QWidget* parent)
+    : QWidget(parent),
+      m_art(CellPictureCount,
+            [](int index, qreal dpr) { return Artwork::Cell(PictureNumbered(index), dpr); }),
+      m_startupArt(&Artwork::Startup) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Доска"));
-    setFixedSize(Artwork::StartupSize + 2 * Border, Artwork::StartupSize + 2 * Border);
+    setFixedSize(Artwork::StartupSize + 2 * BorderPixels, Artwork::StartupSize + 2 * BorderPixels);
 }
 
 QRect BoardSurface::DrawingArea() const {
-    return rect().adjusted(Border, Border, -Border, -Border);
+    return rect().adjusted(BorderPixels, BorderPixels, -BorderPixels, -BorderPixels);
 }
 
 void BoardSurface::SetBoard(int w, int h) {
@@ -34,15 +40,15 @@ void BoardSurface::SetBoard(int w, int h) {
     m_cursor = QPoint((w - 1) / 2, (h - 1) / 2);
     m_cursorShown = false;
     m_hint = QPoint(-1, -1);
-    setFixedSize(w * 32 + 2 * Border, h * 32 + 2 * Border);
+    setFixedSize(SurfacePixels(w), SurfacePixels(h));
     update();
 }
 
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     ++m_paints;
-    m_cells[Index(x, y)] = static_cast<signed char>(picture);
+    m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
-    if (picture / 2 == 2) { // the piece: the cursor follows the knight
+    if (picture.kind == CellKind::Piece) { // the piece: the cursor follows the knight
         SetHintMark(QPoint(-1, -1));
         SetCursor(QPoint(x, y), m_cursorShown);
     } else if (m_cursorShown && m_cursor == QPoint(x, y))
@@ -50,7 +56,8 @@ void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
 }
 
 QRect BoardSurface::CellRect(QPoint cell) const {
-    return QRect(Border + 32 * cell.x(), Border + 32 * cell.y(), 32, 32);
+    return QRect(BorderPixels + CellPixels * cell.x(), BorderPixels + CellPixels * cell.y(),
+                 CellPixels, CellPixels);
 }
 
 void BoardSurface::SetCursor(QPoint cell, bool shown) {
@@ -113,7 +120,7 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
         if (!m_cursorShown) // the first key shows where the cursor is
             SetCursor(m_cursor, true);
         else
-            Release(1, 32.0 * m_cursor.x() + 16, 32.0 * m_cursor.y() + 16);
+            Release(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
         event->accept();
         return;
     default:
@@ -151,16 +158,6 @@ int BoardSurface::PictureAt(int x, int y) const {
     return m_cells[Index(x, y)];
 }
 
-const QImage& BoardSurface::Picture(int picture) {
-    const qreal dpr = devicePixelRatioF();
-    if (dpr != m_artDpr) {
-        for (int k = 0; k < CellPictureCount; ++k)
-            m_art[std::size_t(k)] = Artwork::Cell(k, dpr);
-        m_artDpr = dpr;
-    }
-    return m_art[std::size_t(picture)];
-}
-
 void BoardSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setClipRegion(event->region());
@@ -181,28 +178,28 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
 
     const QRect area = DrawingArea();
     if (m_startup) {
-        if (m_startupArt.isNull() || m_startupArt.devicePixelRatio() != devicePixelRatioF())
-            m_startupArt = Artwork::Startup(devicePixelRatioF());
         p.fillRect(area, Background);
         p.drawImage(area.topLeft() + QPoint((area.width() - Artwork::StartupSize) / 2,
                                             (area.height() - Artwork::StartupSize) / 2),
-                    m_startupArt);
+                    m_startupArt.At(0, devicePixelRatioF()));
         return;
     }
     // Only the cells the region touches.
     const QRect dirty = event->rect().intersected(area).translated(-area.topLeft());
     if (dirty.isEmpty())
         return;
-    const int x0 = dirty.left() / 32, x1 = std::min(m_width - 1, dirty.right() / 32);
-    const int y0 = dirty.top() / 32, y1 = std::min(m_height - 1, dirty.bottom() / 32);
+    const int x0 = dirty.left() / CellPixels;
+    const int x1 = std::min(m_width - 1, dirty.right() / CellPixels);
+    const int y0 = dirty.top() / CellPixels;
+    const int y1 = std::min(m_height - 1, dirty.bottom() / CellPixels);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
-            const QPoint at(area.left() + 32 * x, area.top() + 32 * y);
+            const QPoint at(area.left() + CellPixels * x, area.top() + CellPixels * y);
             const int k = PictureAt(x, y);
             if (k < 0)
-                p.fillRect(QRect(at, QSize(32, 32)), Background);
+                p.fillRect(QRect(at, QSize(CellPixels, CellPixels)), Background);
             else
-                p.drawImage(at, Picture(k));
+                p.drawImage(at, m_art.At(k, devicePixelRatioF()));
         }
     }
     if (m_hint.x() >= 0 && event->rect().intersects(CellRect(m_hint)))
@@ -230,7 +227,7 @@ void BoardSurface::PaintRings(QPainter& p, QPoint cell, int inset,
     const int t = std::max(1, int(std::lround(dpr)));
     const QRect c = CellRect(cell);
     QRect r(int(std::lround(c.x() * dpr)), int(std::lround(c.y() * dpr)),
-            int(std::lround(32 * dpr)), int(std::lround(32 * dpr)));
+            int(std::lround(CellPixels * dpr)), int(std::lround(CellPixels * dpr)));
     r.adjust(inset * t, inset * t, -inset * t, -inset * t);
     p.save();
     p.resetTransform();
@@ -261,6 +258,6 @@ void BoardSurface::mouseReleaseEvent(QMouseEvent* event) {
     default:
         return;
     }
-    const QPointF at = event->position() - QPointF(Border, Border);
+    const QPointF at = event->position() - QPointF(BorderPixels, BorderPixels);
     Release(button, at.x(), at.y());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "BoardGeometry.h"
 #include "CellPicture.h"
+#include "PictureCache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-// The board surface: a sunken 2-pixel border around a drawing area of
-// 32 x 32-pixel cells. It keeps the picture of every cell and repaints only
+// The board surface: a sunken border around a drawing area of square cells
+// (BoardGeometry). It keeps the picture of every cell and repaints only
 // the cells that change. Until the first board is set it shows the
 // start-up picture.
 //
@@ -24,16 +26,16 @@
 class BoardSurface : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Border = 2;
     static constexpr QColor Background{224, 224, 224};
 
     explicit BoardSurface(QWidget* parent = nullptr);
 
     // Sizes the surface for a w x h board and forgets the start-up picture.
     void SetBoard(int w, int h);
-    // 0 <= x < w; 0 <= y < h; 0 <= picture < 8.
+    // 0 <= x < w; 0 <= y < h.
     void PaintCell(int x, int y, CellPicture picture);
-    // The picture on a cell, or -1 where nothing was drawn.
+    // The number of the picture on a cell (CellPicture::Index), or -1 where
+    // nothing was drawn.
     int PictureAt(int x, int y) const;
     bool ShowsStartup() const { return m_startup; }
     // Where the drawing area starts inside the widget.
@@ -73,7 +75,6 @@ private:
     void PaintRings(QPainter& p, QPoint cell, int inset,
                     std::initializer_list<std::pair<int, QColor>> rings);
     void UpdateDescription();
-    const QImage& Picture(int picture);
     std::size_t Index(int x, int y) const {
         return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
     }
@@ -87,7 +88,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<signed char> m_cells; // x + y * w
-    qreal m_artDpr = 0;
-    std::array<QImage, CellPictureCount> m_art;
-    QImage m_startupArt;
+    PictureCache m_art;               // by picture number
+    PictureCache m_startupArt;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MainLayout.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -13,7 +15,7 @@ class QWidget;
 namespace Looks {
 
 // Windows are laid out in twips, 15 to a logical pixel.
-inline constexpr int TwipsPerPixel = 15;
+inline constexpr int TwipsPerPixel = MainLayout::TwipsPerPixel;
 // twips -> logical pixels, to the nearest pixel (halves to even).
 int Px(int twips);
 

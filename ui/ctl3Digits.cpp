@@ -7,24 +7,11 @@
 #include <QPainter>
 
 #include <cstdlib>
-#include <vector>
 
-namespace {
-// The eleven glyphs, drawn once per device pixel ratio in use.
-const QImage& Glyph(int number, qreal dpr) {
-    static qreal cachedDpr = 0;
-    static std::vector<QImage> glyphs;
-    if (cachedDpr != dpr) {
-        glyphs.clear();
-        for (int n = 1; n <= Artwork::GlyphCount; ++n)
-            glyphs.push_back(Artwork::DigitGlyph(n, dpr));
-        cachedDpr = dpr;
-    }
-    return glyphs[std::size_t(number - 1)];
-}
-} // namespace
-
-ctl3Digits::ctl3Digits(QWidget* parent) : QWidget(parent) {
+ctl3Digits::ctl3Digits(QWidget* parent)
+    : QWidget(parent), m_glyphs(Artwork::GlyphCount, [](int index, qreal dpr) {
+          return Artwork::DigitGlyph(index + 1, dpr);
+      }) {
     setFixedSize(WidthPx, HeightPx);       // any later resize is held to this
     setAttribute(Qt::WA_OpaquePaintEvent); // repainting never touches the parent
     setAccessibleName(QStringLiteral("Счётчик"));
@@ -56,7 +43,7 @@ void ctl3Digits::DrawDigits() {
     QPainter p(&m_image);
     const auto glyphs = GlyphsFor(m_value);
     for (std::size_t i = 0; i < glyphs.size(); ++i)
-        p.drawImage(QPointF(GlyphX[i], 0), Glyph(glyphs[i], dpr));
+        p.drawImage(QPointF(GlyphX[i], 0), m_glyphs.At(glyphs[i] - 1, dpr));
     p.end();
     setAccessibleDescription(QString::number(m_value));
     Refresh();

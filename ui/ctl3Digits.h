@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureCache.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -37,5 +39,6 @@ private:
     void DrawDigits();
 
     int m_value = 888;
-    QImage m_image; // the kept image, at the device pixel ratio it was drawn for
+    PictureCache m_glyphs; // index = glyph number - 1
+    QImage m_image;        // the kept image, at the device pixel ratio it was drawn for
 };

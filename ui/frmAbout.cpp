@@ -61,7 +61,9 @@ bool frmAbout::ClosesOnRelease(int X, int Y) {
     return 180 <= Y && Y <= 495 && 5580 <= Slant(X, Y) && Slant(X, Y) <= 5805;
 }
 
-frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+frmAbout::frmAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
+      m_background(&Artwork::AboutBackground) {
     setWindowTitle(QString(24, u' ') + QStringLiteral("О программе \"") + RussianTitle +
                    QStringLiteral("\""));
     setFont(Looks::WindowFont());
@@ -120,8 +122,6 @@ void frmAbout::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void frmAbout::paintEvent(QPaintEvent*) {
-    if (m_background.isNull() || m_background.devicePixelRatio() != devicePixelRatioF())
-        m_background = Artwork::AboutBackground(devicePixelRatioF());
     QPainter p(this);
     if (modWindows::NeedsTransparentOutside()) {
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -130,5 +130,5 @@ void frmAbout::paintEvent(QPaintEvent*) {
         clip.addPolygon(QPolygonF(Outline()));
         p.setClipPath(clip);
     }
-    p.drawImage(QPoint(0, 0), m_background);
+    p.drawImage(QPoint(0, 0), m_background.At(0, devicePixelRatioF()));
 }

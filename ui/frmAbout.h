@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureCache.h"
+
 #include <QDialog>
 
 class ArtLabel;
@@ -39,5 +41,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_background;
+    PictureCache m_background;
 };

@@ -5,6 +5,7 @@
 #include "BoardSizeSettings.h"
 #include "BoardSurface.h"
 #include "Looks.h"
+#include "MainLayout.h"
 #include "ctl3Digits.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
@@ -23,17 +24,9 @@
 
 using Looks::Px;
 
-namespace {
-// Layout constants, in twips.
-constexpr int ClientMinWidth = 3840; // 256 pixels
-constexpr int Margin = 120;
-constexpr int SurfaceTop = 600;
-constexpr int BarTop = 120;
-constexpr int BarWidth = 3135;
-constexpr int BarHeight = 375;
-constexpr int CellTwips = 480;
-constexpr int BorderTwips = 60; // 2 pixels on each side
+using namespace MainLayout;
 
+namespace {
 QIcon AppIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
@@ -111,10 +104,11 @@ void frmMain::BuildClient() {
     client = new QWidget(this);
     // Before the first game the window has the 8 x 8 layout: the start-up
     // picture fills the surface exactly.
-    client->setFixedSize(Px(4140), Px(4620));
+    const MainLayout::Client start = MainLayout::For(8, 8);
+    client->setFixedSize(Px(start.width), Px(start.height));
 
     fraTop = new QWidget(client);
-    fraTop->setGeometry(Px(502), Px(BarTop), Px(BarWidth), Px(BarHeight));
+    fraTop->setGeometry(Px(start.barLeft), Px(BarTop), Px(BarWidth), Px(BarHeight));
     imgTime = new ArtLabel(&Artwork::Clock, fraTop);
     imgTime->setGeometry(0, 0, Px(375), Px(375));
     digTime = new ctl3Digits(fraTop);
@@ -127,7 +121,7 @@ void frmMain::BuildClient() {
     imgStep->setGeometry(Px(2760), 0, Px(375), Px(375));
 
     picScr = new BoardSurface(client);
-    picScr->move(Px(Margin), Px(SurfaceTop));
+    picScr->move(Px(start.surfaceLeft), Px(SurfaceTop));
     picScr->setEnabled(false);
 
     tmrTimer = new QTimer(this);
@@ -233,18 +227,13 @@ void frmMain::mnuHelpAbout_Click() {
 }
 
 void frmMain::LayOut(int w, int h) {
-    const int fw = w * CellTwips + BorderTwips;
-    const int fh = h * CellTwips + BorderTwips;
     picScr->SetBoard(w, h);
 
     const QRect before = frameGeometry();
-    const int c = ClientMinWidth - fw;
-    const int clientW = c > 2 * Margin ? ClientMinWidth : fw + 2 * Margin;
-    const int left = c > 2 * Margin ? c / 2 : Margin;
-    const int clientH = 4 * Margin + fh + 2 * Margin;
-    client->setFixedSize(Px(clientW), Px(clientH));
-    picScr->move(Px(left), Px(SurfaceTop));
-    fraTop->move(Px((clientW - BarWidth) / 2), Px(BarTop));
+    const MainLayout::Client c = MainLayout::For(w, h);
+    client->setFixedSize(Px(c.width), Px(c.height));
+    picScr->move(Px(c.surfaceLeft), Px(SurfaceTop));
+    fraTop->move(Px(c.barLeft), Px(BarTop));
     layout()->activate();
 
     // Keep the window's centre where it was.

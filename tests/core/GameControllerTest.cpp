@@ -27,7 +27,9 @@ protected:
         view.TakeCalls();
     }
     // A left-button release at the centre of the cell.
-    void Click(int x, int y) { ctl.SurfaceMouseUp(1, 32.0 * x + 16, 32.0 * y + 16); }
+    void Click(int x, int y) {
+        ctl.SurfaceMouseUp(1, BoardGeometry::CellCentre(x), BoardGeometry::CellCentre(y));
+    }
     void Ticks(int n) {
         for (int i = 0; i < n; ++i)
             ctl.Tick();

@@ -54,7 +54,8 @@ TEST_P(FullTourTest, ScoresBySpeed) {
         if (i == 1)
             for (int s = 0; s < c.seconds; ++s)
                 ctl.Tick();
-        ctl.SurfaceMouseUp(1, 32.0 * (*tour)[i].x + 16, 32.0 * (*tour)[i].y + 16);
+        ctl.SurfaceMouseUp(1, BoardGeometry::CellCentre((*tour)[i].x),
+                           BoardGeometry::CellCentre((*tour)[i].y));
     }
     ASSERT_EQ(ctl.Steps(), c.w * c.h);
     ASSERT_EQ(view.recordedScores.size(), 1u);

@@ -29,10 +29,10 @@ namespace {
             else if (b.CurX >= 0 && !over && b.IsJump(x, y))
                 kind = CellKind::Hint;
             visited += b.IsVisited(x, y);
-            if (shown != PictureOf(kind, Board::Parity(x, y)))
+            if (shown != PictureOf(kind, Board::Parity(x, y)).Index())
                 return ::testing::AssertionFailure()
                        << "cell " << x << "," << y << " shows " << shown << ", expected "
-                       << PictureOf(kind, Board::Parity(x, y)) << "\n"
+                       << PictureOf(kind, Board::Parity(x, y)).Index() << "\n"
                        << view.Screen();
         }
     }

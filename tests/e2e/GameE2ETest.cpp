@@ -10,6 +10,7 @@
 #include "Cp1251.h"
 #include "Files.h"
 #include "HighScores.h"
+#include "MainLayout.h"
 #include "Program.h"
 #include "TempDir.h"
 #include "XServer.h"
@@ -224,25 +225,28 @@ protected:
     // board: the menu bar is what the window holds above the client area.
     QPoint BoardOrigin(int w, int h) {
         const Geometry g = GeometryOf(main);
-        const int clientH = (h * 480 + 60 + 720) / 15;
-        const int fw = w * 480 + 60;
-        const int left = 3840 - fw > 240 ? (3840 - fw) / 2 / 15 : 8;
-        const int menu = int(std::lround(g.h / m_scale)) - clientH;
-        return QPoint(g.x, g.y) + QPoint(int(std::lround((left + 2) * m_scale)),
-                                         int(std::lround((menu + 40 + 2) * m_scale)));
+        using namespace MainLayout;
+        const Client c = For(w, h);
+        const int menu = int(std::lround(g.h / m_scale)) - c.height / TwipsPerPixel;
+        const int left = c.surfaceLeft / TwipsPerPixel + BoardGeometry::BorderPixels;
+        const int top = menu + SurfaceTop / TwipsPerPixel + BoardGeometry::BorderPixels;
+        return QPoint(g.x, g.y) +
+               QPoint(int(std::lround(left * m_scale)), int(std::lround(top * m_scale)));
     }
 
     void ClickCell(QPoint origin, int x, int y) {
-        const QPoint at =
-            origin + QPoint(int((32 * x + 16) * m_scale), int((32 * y + 16) * m_scale));
+        const QPoint at = origin + QPoint(int(BoardGeometry::CellCentre(x) * m_scale),
+                                          int(BoardGeometry::CellCentre(y) * m_scale));
         Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
             " click 1");
         std::this_thread::sleep_for(100ms);
     }
 
     bool CellShows(const QImage& shot, QPoint origin, int x, int y, int picture) {
-        const QImage art = Artwork::Cell(picture, m_scale).convertToFormat(QImage::Format_RGB32);
-        const QPoint at = origin + QPoint(int(32 * x * m_scale), int(32 * y * m_scale));
+        const QImage art =
+            Artwork::Cell(PictureNumbered(picture), m_scale).convertToFormat(QImage::Format_RGB32);
+        const QPoint at = origin + QPoint(int(BoardGeometry::CellPixels * x * m_scale),
+                                          int(BoardGeometry::CellPixels * y * m_scale));
         return shot.copy(QRect(at, art.size())) == art;
     }
 

@@ -18,10 +18,14 @@ void RecordingView::LayOut(int w, int h) {
 }
 
 void RecordingView::PaintCell(int x, int y, CellPicture picture) {
-    Log("PaintCell " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(picture));
-    if (x < 0 || x >= width || y < 0 || y >= height || picture < 0 || picture > 7)
+    Log("PaintCell " + std::to_string(x) + " " + std::to_string(y) + " " +
+        std::to_string(picture.Index()));
+    if (x < 0 || x >= width || y < 0 || y >= height)
         throw std::out_of_range("PaintCell outside the board");
-    pictures[static_cast<std::size_t>(x + y * width)] = picture;
+    if ((picture.parity != 0 && picture.parity != 1) || picture.Index() < 0 ||
+        picture.Index() >= CellPictureCount || PictureNumbered(picture.Index()) != picture)
+        throw std::out_of_range("PaintCell with no such picture");
+    pictures[static_cast<std::size_t>(x + y * width)] = picture.Index();
 }
 
 void RecordingView::SetSurfaceEnabled(bool on) {
@@ -65,20 +69,38 @@ bool RecordingView::RecordScore(std::int16_t score) {
     return recordResult;
 }
 
+namespace {
+char KindLetter(CellKind kind) {
+    switch (kind) {
+    case CellKind::Plain:
+        return '.';
+    case CellKind::Visited:
+        return 'x';
+    case CellKind::Piece:
+        return 'K';
+    case CellKind::Hint:
+        return '*';
+    }
+    return '?';
+}
+} // namespace
+
 std::string RecordingView::Screen() const {
-    static const char kinds[] = {'.', 'x', 'K', '*'};
     std::string s;
     for (int y = 0; y < height; ++y) {
         if (y > 0)
             s += '/';
         for (int x = 0; x < width; ++x) {
             const int p = pictures[static_cast<std::size_t>(x + y * width)];
-            if (p < 0)
+            if (p < 0) {
                 s += '?';
-            else if (p % 2 != Board::Parity(x, y))
+                continue;
+            }
+            const CellPicture picture = PictureNumbered(p);
+            if (picture.parity != Board::Parity(x, y))
                 s += '!';
             else
-                s += kinds[p / 2];
+                s += KindLetter(picture.kind);
         }
     }
     return s;

@@ -33,7 +33,7 @@ public:
     std::vector<std::string> calls;
     int width = 0;
     int height = 0;
-    std::vector<int> pictures; // x + y * width; -1 never painted
+    std::vector<int> pictures; // x + y * width: the picture's Index(), -1 never painted
     bool surfaceEnabled = false;
     bool tickRunning = false;
     bool settingsEnabled = true;

@@ -7,14 +7,18 @@
 #include <QPixmap>
 #include <QTest>
 
+using namespace BoardGeometry;
+
 QImage CellShot(frmMain& w, int x, int y) {
-    const QRect cell(BoardSurface::Border + 32 * x, BoardSurface::Border + 32 * y, 32, 32);
+    const QRect cell(BorderPixels + CellPixels * x, BorderPixels + CellPixels * y, CellPixels,
+                     CellPixels);
     return w.picScr->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 bool ShowsPicture(frmMain& w, int x, int y, int k) {
     const QImage shot = CellShot(w, x, y);
-    QImage art = Artwork::Cell(k, shot.devicePixelRatio()).convertToFormat(QImage::Format_RGB32);
+    const QImage art = Artwork::Cell(PictureNumbered(k), shot.devicePixelRatio())
+                           .convertToFormat(QImage::Format_RGB32);
     return shot.size() == art.size() && shot == art;
 }
 
@@ -24,7 +28,7 @@ void ClickCell(frmMain& w, int x, int y, int button) {
                                             : Qt::MiddleButton;
     QTest::mouseClick(
         w.picScr, b, {},
-        QPoint(BoardSurface::Border + 32 * x + 16, BoardSurface::Border + 32 * y + 16));
+        QPointF(BorderPixels + CellCentre(x), BorderPixels + CellCentre(y)).toPoint());
 }
 
 void ShowAndWait(QWidget& w) {

@@ -151,8 +151,8 @@ TEST_F(KeyboardTest, CursorIsDrawnOnlyAfterACursorKeyAndGoesAtTheEnd) {
     const QImage shot = CellShot(w, 1, 2);
     const qreal dpr = shot.devicePixelRatio();
     const int t = std::max(1, int(std::lround(dpr)));
-    const bool aligned = std::fmod((BoardSurface::Border + 32) * dpr, 1.0) == 0 &&
-                         std::fmod((BoardSurface::Border + 64) * dpr, 1.0) == 0;
+    const bool aligned = std::fmod((BoardGeometry::BorderPixels + 32) * dpr, 1.0) == 0 &&
+                         std::fmod((BoardGeometry::BorderPixels + 64) * dpr, 1.0) == 0;
     for (int i = 0; aligned && i < shot.width(); ++i) {
         EXPECT_EQ(shot.pixel(i, 0), qRgb(0, 0, 0)) << i;
         EXPECT_EQ(shot.pixel(i, shot.height() - 1), qRgb(0, 0, 0)) << i;

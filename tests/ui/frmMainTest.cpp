@@ -206,7 +206,7 @@ TEST_F(frmMainTest, PlainCellsAreSharpAtThisScale) {
     const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal dpr = shot.devicePixelRatio();
     const int edge = std::max(1, int(std::lround(dpr)));
-    const QPoint surface = w.picScr->mapTo(&w, QPoint(BoardSurface::Border, BoardSurface::Border));
+    const QPoint surface = w.picScr->mapTo(&w, QPoint(BoardGeometry::BorderPixels, BoardGeometry::BorderPixels));
     for (int parity : {0, 1}) {
         const int base = parity == 0 ? 206 : 168; // the grey of the cell's texture
         const QPoint at = QPointF(QPointF(surface + QPoint(32 * parity, 0)) * dpr).toPoint();
