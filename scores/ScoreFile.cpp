@@ -10,6 +10,9 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <cwctype>
+#include <string>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -95,6 +98,18 @@ int CloseFile(int fd) {
     SetLastError(0);
     return _close(fd); // releases the lock with the handle
 }
+// The names Windows keeps for devices in every folder, with any extension:
+// CON cannot even be opened by a program without a console.
+bool IsDeviceName(const std::filesystem::path& p) {
+    std::wstring stem = p.stem().wstring();
+    for (wchar_t& c : stem)
+        c = static_cast<wchar_t>(towupper(c));
+    if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL")
+        return true;
+    return stem.size() == 4 &&
+           (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
+           stem[3] >= L'1' && stem[3] <= L'9';
+}
 #else
 // Never blocks: a pipe in the file's place would otherwise hold the open
 // until some other program opens its other end, and a terminal must not
@@ -117,6 +132,9 @@ int NotRegular(int fd) {
 int LastError() {
     return errno;
 }
+bool IsDeviceName(const std::filesystem::path&) {
+    return false; // a device is reached through its file in the tree
+}
 bool TryLock(int fd, bool exclusive, bool* unsupported) {
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
         return true;
@@ -137,11 +155,18 @@ int CloseFile(int fd) {
 }
 #endif
 
-// What stands in the file's place when opening it failed: a folder or
+// What stands in the file's place when opening it failed: a device, a folder or
 // something else that is no file explains the failure better than the
 // system's answer (Windows says "access denied" for a folder; Linux
-// cannot open a socket at all).
+// cannot open a socket at all), and so does a name too long to be a file's.
 int WhyNotOpened(const std::filesystem::path& file, int error) {
+    if (IsDeviceName(file))
+        return ScoreFileStatus::NotAFile;
+    // No file system here takes a name longer than 255 units (Wine answers
+    // such a name with "path not found").
+    for (const auto& part : file)
+        if (part.native().size() > 255)
+            return ENAMETOOLONG;
     std::error_code ec;
     const auto st = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st))

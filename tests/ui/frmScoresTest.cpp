@@ -249,7 +249,8 @@ TEST_P(ReasonTest, IsSaidInRussianAndNothingIsStored) {
     EXPECT_EQ(frmScores::AddScore(w, 32767), nullptr);
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Не удалось сохранить таблицу рекордов в файл ") +
-                                      name + ": " + QString::fromUtf8(GetParam().reason));
+                                      name + ": " + QString::fromUtf8(GetParam().reason))
+        << boxes.seen[1].text.toStdString();
 }
 
 std::filesystem::path TooLongName(const std::filesystem::path& file) {
