@@ -205,7 +205,8 @@ bool IsAnonymous(const ScoreEntry& e, std::int16_t score, const std::string& byt
 // never share their bytes, and a game whose row was pushed out meets its
 // own mark again only after several more equal scores.
 int FreshMark(const HighScores::Table& t, std::int16_t score) {
-    constexpr int Marks = int(HighScores::NameBytes) - 6 + 1; // "Аноним" is 6 bytes
+    static const int Marks =
+        int(HighScores::NameBytes - cp1251::FromUtf8(HighScores::DefaultName).size()) + 1;
     int mark = int(std::count_if(t.begin(), t.end(),
                                  [&](const ScoreEntry& e) { return e.Score == score; })) %
                Marks;
