@@ -1,6 +1,7 @@
 // Click to painted on a 16 x 16 board, offscreen: the mouse release, the
-// controller, drawing the changed cells and painting the dirty region; and
-// the same for an arrow key moving the keyboard cursor.
+// controller, drawing the changed cells and painting the dirty region; the
+// same for an arrow key moving the keyboard cursor, and for Ctrl+Z and
+// Ctrl+Y taking a placement back and putting it back.
 #include "BoardSurface.h"
 #include "KnightTour.h"
 #include "TempDir.h"
@@ -85,5 +86,41 @@ void BM_KeyToPaintedCursor16x16(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeyToPaintedCursor16x16);
+
+// Ctrl+Z then Ctrl+Y to painted, half-way through a 16 x 16 tour: each
+// repaints what a placement does, so the pair should cost no more than two
+// clicks.
+void BM_UndoRedoToPainted16x16(benchmark::State& state) {
+    TempDir dir;
+    frmMain w(dir / "hs.dat");
+    w.SetFieldWidth(16);
+    w.SetFieldHeight(16);
+    w.show();
+    w.activateWindow();
+    (void)QTest::qWaitForWindowActive(&w); // the shortcuts are the window's
+    w.mnuGameNew_Click();
+    const std::vector<Cell> tour = FindKnightTour(16, 16).value();
+    for (std::size_t i = 0; i < tour.size() / 2; ++i)
+        QTest::mouseClick(
+            w.picScr, Qt::LeftButton, {},
+            QPointF(BoardGeometry::BorderPixels + BoardGeometry::CellCentre(tour[i].x),
+                    BoardGeometry::BorderPixels + BoardGeometry::CellCentre(tour[i].y))
+                .toPoint());
+    QCoreApplication::processEvents();
+    const int steps = w.Controller().Steps();
+    PaintedArea painted(w.picScr);
+    for (auto _ : state) {
+        QTest::keyClick(w.picScr, Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
+        QTest::keyClick(w.picScr, Qt::Key_Y, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents();
+    }
+    if (w.Controller().Steps() != steps || !w.Controller().MovesTakenBack())
+        state.SkipWithError("the keys did not reach undo and redo");
+    state.SetItemsProcessed(2 * state.iterations()); // undos and redos, one each
+    state.counters["cells_painted_per_pair"] =
+        benchmark::Counter(double(painted.pixels) / (32.0 * 32.0) / double(state.iterations()));
+}
+BENCHMARK(BM_UndoRedoToPainted16x16);
 
 } // namespace

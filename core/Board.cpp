@@ -23,6 +23,8 @@ bool Board::IsJump(int x, int y) const {
 
 void Board::BuildMoves() {
     m_moveCount = 0;
+    if (CurX < 0)
+        return;
     for (int dx = -2; dx <= 2; ++dx) {
         for (int dy = -2; dy <= 2; ++dy) {
             if (!IsKnightOffset(dx, dy))

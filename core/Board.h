@@ -30,9 +30,12 @@ public:
     // 0 <= x < W; 0 <= y < H
     bool IsVisited(int x, int y) const { return m_visited[Index(x, y)] != 0; }
     void MarkVisited(int x, int y) { m_visited[Index(x, y)] = 1; }
+    // A placement taken back: the cell is free again.
+    void ClearVisited(int x, int y) { m_visited[Index(x, y)] = 0; }
 
     // Rebuilds Moves for the cell (CurX, CurY), in the fixed offset order
     // (-2,-1) (-2,+1) (-1,-2) (-1,+2) (+1,-2) (+1,+2) (+2,-1) (+2,+1).
+    // With no piece on the board (CurX -1) the list is empty.
     void BuildMoves();
 
     // The unvisited cells one jump away, as of the last BuildMoves.

@@ -15,6 +15,8 @@ const char* const GameController::TourQualifiesText = "Вы сделали эт�
 const char* const GameController::StuckText = "Некуда больше ходить :(";
 const char* const GameController::TourText = "Вы сделали это!";
 const char* const GameController::HintLine = "(с подсказкой)";
+const char* const GameController::UndoLine = "(с отменой ходов)";
+const char* const GameController::HintAndUndoLine = "(с подсказкой и отменой ходов)";
 const char* const GameController::TourTooSlowText =
     "Вы сделали это!\r\n\r\n     ...но слишком медленно...";
 
@@ -26,6 +28,12 @@ void GameController::NewGame() {
     const int h = FieldHeight;
     m_view.LayOut(w, h);
     m_board.SetUp(w, h);
+    m_path.clear();
+    // Once per game, so that no placement allocates.
+    m_path.reserve(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
+    m_begun = false;
+    m_hintAsked = false;
+    m_movesTakenBack = false;
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y)
             m_view.PaintCell(x, y, PictureOf(CellKind::Plain, Board::Parity(x, y)));
@@ -37,7 +45,6 @@ void GameController::NewGame() {
     m_view.ShowSeconds(0);
     m_steps = 0;
     m_view.ShowSteps(0);
-    m_hintAsked = false;
 }
 
 void GameController::PaintHints(CellKind kind) {
@@ -45,41 +52,78 @@ void GameController::PaintHints(CellKind kind) {
         m_view.PaintCell(c.x, c.y, PictureOf(kind, Board::Parity(c.x, c.y)));
 }
 
-void GameController::SurfaceMouseUp(int button, double X, double Y) {
-    if (button != 1 || !GameSetUp())
-        return;
+MoveResult GameController::SurfaceMouseUp(int button, double X, double Y) {
+    if (button != 1 || !GameSetUp() || GameOver())
+        return MoveResult::Ignored;
     // A release dragged beyond the surface's edge names no cell: ignore it.
     const double rx = arith::RoundHalfEven(X);
     const double ry = arith::RoundHalfEven(Y);
     if (!(rx >= 0 && rx < double(BoardGeometry::CellPixels) * m_board.Width() && ry >= 0 &&
           ry < double(BoardGeometry::CellPixels) * m_board.Height()))
-        return;
-    const int x = static_cast<int>(rx) / BoardGeometry::CellPixels;
-    const int y = static_cast<int>(ry) / BoardGeometry::CellPixels;
+        return MoveResult::Ignored;
+    const Cell cell{static_cast<int>(rx) / BoardGeometry::CellPixels,
+                    static_cast<int>(ry) / BoardGeometry::CellPixels};
 
-    if (m_board.CurX == -1) {
+    if (m_board.CurX >= 0 && (m_board.IsVisited(cell.x, cell.y) || !m_board.IsJump(cell.x, cell.y)))
+        return MoveResult::Refused;
+    m_path.resize(std::size_t(m_steps)); // a new road: nothing to redo
+    m_path.push_back(cell);
+    return Place(cell);
+}
+
+MoveResult GameController::Place(Cell cell) {
+    if (!m_begun) {
+        m_begun = true;
         m_view.SetTickRunning(true);
         m_view.SetSettingsItemEnabled(false);
-    } else {
-        if (m_board.IsVisited(x, y) || !m_board.IsJump(x, y))
-            return;
+    } else if (m_board.CurX >= 0) {
         PaintHints(CellKind::Plain);
         m_view.PaintCell(m_board.CurX, m_board.CurY,
                          PictureOf(CellKind::Visited, Board::Parity(m_board.CurX, m_board.CurY)));
     }
 
-    m_board.CurX = x;
-    m_board.CurY = y;
-    m_view.PaintCell(x, y, PictureOf(CellKind::Piece, Board::Parity(x, y)));
-    m_board.MarkVisited(x, y);
+    m_board.CurX = cell.x;
+    m_board.CurY = cell.y;
+    m_view.PaintCell(cell.x, cell.y, PictureOf(CellKind::Piece, Board::Parity(cell.x, cell.y)));
+    m_board.MarkVisited(cell.x, cell.y);
     ++m_steps;
     m_view.ShowSteps(std::min(m_steps, CounterMax));
 
     m_board.BuildMoves();
-    if (m_board.HasMoves())
+    if (m_board.HasMoves()) {
         PaintHints(CellKind::Hint);
-    else
-        EndGame();
+        return MoveResult::Placed;
+    }
+    EndGame();
+    return MoveResult::Ended;
+}
+
+void GameController::Undo() {
+    if (!CanUndo())
+        return;
+    m_movesTakenBack = true;
+    PaintHints(CellKind::Plain);
+    const Cell left = m_path[std::size_t(m_steps) - 1];
+    m_board.ClearVisited(left.x, left.y);
+    m_view.PaintCell(left.x, left.y, PictureOf(CellKind::Plain, Board::Parity(left.x, left.y)));
+    --m_steps;
+    if (m_steps > 0) {
+        const Cell back = m_path[std::size_t(m_steps) - 1];
+        m_board.CurX = back.x;
+        m_board.CurY = back.y;
+        m_view.PaintCell(back.x, back.y, PictureOf(CellKind::Piece, Board::Parity(back.x, back.y)));
+    } else {
+        m_board.CurX = -1; // the clock runs on: the game has begun
+    }
+    m_view.ShowSteps(std::min(m_steps, CounterMax));
+    // The cell just left is free again and one jump away: the game goes on.
+    m_board.BuildMoves();
+    PaintHints(CellKind::Hint);
+}
+
+void GameController::Redo() {
+    if (CanRedo())
+        Place(m_path[std::size_t(m_steps)]);
 }
 
 std::int16_t GameController::Score(int steps, int seconds, int w, int h) {
@@ -89,6 +133,12 @@ std::int16_t GameController::Score(int steps, int seconds, int w, int h) {
     // A tour finished within its first second counts as one second.
     const double s = std::max(seconds, 1);
     return arith::RoundToInt16(1000.0 / s * cells + 100.0);
+}
+
+const char* GameController::AidLine(bool hinted, bool movesTakenBack) {
+    if (hinted)
+        return movesTakenBack ? HintAndUndoLine : HintLine;
+    return movesTakenBack ? UndoLine : nullptr;
 }
 
 void GameController::EndGame() {
@@ -101,9 +151,9 @@ void GameController::EndGame() {
     const bool stuck = double(m_steps) < double(w) * double(h);
     const std::int16_t score = Score(m_steps, m_seconds, w, h);
 
-    if (m_hintAsked) {
+    if (const char* aid = AidLine(m_hintAsked, m_movesTakenBack)) {
         // Helped: no score to judge, the file is not even read.
-        m_view.ShowInfo(std::string(stuck ? StuckText : TourText) + "\r\n" + HintLine);
+        m_view.ShowInfo(std::string(stuck ? StuckText : TourText) + "\r\n" + aid);
         return;
     }
     if (m_scores.IsHighScore(score)) {

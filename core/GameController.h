@@ -4,9 +4,11 @@
 #include "BoardGeometry.h"
 #include "BoardView.h"
 #include "HighScores.h"
+#include "MoveResult.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 // One game from set-up to score. Reaches the screen only through BoardView;
 // keeps no clock of its own: the view delivers Tick() once a second while
@@ -18,10 +20,13 @@ public:
     static const char* const StuckTooLowText;
     static const char* const TourQualifiesText;
     static const char* const TourTooSlowText;
-    // The end of a game in which a hint was asked: its case, then this line.
+    // The end of a game that enters no table: its case, then the line that
+    // says why (AidLine).
     static const char* const StuckText;
     static const char* const TourText;
     static const char* const HintLine;
+    static const char* const UndoLine;
+    static const char* const HintAndUndoLine;
 
     static constexpr int CounterMax = 999;
 
@@ -38,12 +43,27 @@ public:
     void NewGame();
     // A mouse button released over the board surface: button 1 left,
     // 2 right, 4 middle; X, Y in pixels from the drawing area's top-left.
-    void SurfaceMouseUp(int button, double X, double Y);
+    // A placement clears what could be redone.
+    MoveResult SurfaceMouseUp(int button, double X, double Y);
     // The one-second tick.
     void Tick();
     // The player asked for a hint in this game: its score enters no table.
     void HintAsked() { m_hintAsked = GameSetUp(); }
     bool HintWasAsked() const { return m_hintAsked; }
+
+    // Takes back the last placement of the running game: its cell is free
+    // again, the knight back where it came from (the first placement taken
+    // back: off the board, and any cell may start again), one step fewer. The clock
+    // keeps running, and the game enters no table. Repaints as a placement
+    // does: old hints plain, the cell left plain, the piece, the steps, the
+    // new hints in list order. Nothing while CanUndo() is false.
+    void Undo();
+    // Puts back the last placement taken back, as a placement. Nothing while
+    // CanRedo() is false.
+    void Redo();
+    bool CanUndo() const { return m_steps > 0 && !GameOver(); }
+    bool CanRedo() const { return !GameOver() && std::size_t(m_steps) < m_path.size(); }
+    bool MovesTakenBack() const { return m_movesTakenBack; }
 
     int Steps() const { return m_steps; }
     int Seconds() const { return m_seconds; }
@@ -53,9 +73,16 @@ public:
     // The score of a game that ended after steps placements on a w x h
     // board, seconds after the first one.
     static std::int16_t Score(int steps, int seconds, int w, int h);
+    // Why a game enters no table, the line its end box adds; null for a game
+    // that plays for the table.
+    static const char* AidLine(bool hinted, bool movesTakenBack);
 
 private:
+    // The knight stands and has nowhere to go.
+    bool GameOver() const { return m_board.CurX >= 0 && !m_board.HasMoves(); }
     void PaintHints(CellKind kind);
+    // Puts the knight on a cell it may go to, and counts the step.
+    MoveResult Place(Cell cell);
     void EndGame();
 
     BoardView& m_view;
@@ -63,5 +90,10 @@ private:
     Board m_board;
     int m_steps = 0;
     int m_seconds = 0;
+    // Every placement still in effect, then those taken back that can be
+    // redone, in the order made; the first m_steps are in effect.
+    std::vector<Cell> m_path;
+    bool m_begun = false; // the first placement was made: the clock runs
     bool m_hintAsked = false;
+    bool m_movesTakenBack = false;
 };

@@ -17,12 +17,13 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
+  dbus-daemon at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev file
 )
 
 windows_pkgs=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 nsis icoutils ninja-build xz-utils unzip
+  wine wine64 nsis icoutils ninja-build xz-utils unzip xclip
 )
 
 case "${1:-game}" in

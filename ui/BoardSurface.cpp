@@ -45,7 +45,6 @@ void BoardSurface::SetBoard(int w, int h) {
 }
 
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
-    ++m_paints;
     m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
     if (picture.kind == CellKind::Piece) { // the piece: the cursor follows the knight
@@ -119,8 +118,11 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
             break;
         if (!m_cursorShown) // the first key shows where the cursor is
             SetCursor(m_cursor, true);
-        else
-            Release(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
+        else {
+            m_keyRelease = true;
+            emit MouseUp(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
+            m_keyRelease = false;
+        }
         event->accept();
         return;
     default:
@@ -142,14 +144,9 @@ void BoardSurface::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void BoardSurface::Release(int button, double x, double y) {
-    const unsigned before = m_paints;
-    emit MouseUp(button, x, y);
-    if (button == 1 && m_paints == before && !m_startup) {
-        // Refused: a screen reader says so.
-        QAccessibleEvent refused(this, QAccessible::Alert);
-        QAccessible::updateAccessibility(&refused);
-    }
+void BoardSurface::MoveRefused() {
+    QAccessibleEvent refused(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&refused);
 }
 
 int BoardSurface::PictureAt(int x, int y) const {
@@ -259,5 +256,5 @@ void BoardSurface::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QPointF at = event->position() - QPointF(BorderPixels, BorderPixels);
-    Release(button, at.x(), at.y());
+    emit MouseUp(button, at.x(), at.y());
 }

@@ -52,6 +52,10 @@ public:
     static QString CellName(QPoint cell);
     // What a screen reader says of the game, before the cursor's part.
     void SetGameDescription(const QString& text);
+    // True while MouseUp is being emitted for Space or Enter on the cursor.
+    bool ReleaseFromKeys() const { return m_keyRelease; }
+    // The release from the keys was refused: a screen reader says so.
+    void MoveRefused();
 
 signals:
     // A mouse button was released: button 1 left, 2 right, 4 middle; x, y
@@ -65,8 +69,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Emits MouseUp and tells a screen reader when nothing came of it.
-    void Release(int button, double x, double y);
     void SetCursor(QPoint cell, bool shown);
     QRect CellRect(QPoint cell) const;
     void PaintCursor(QPainter& p);
@@ -83,7 +85,7 @@ private:
     QPoint m_cursor;
     QPoint m_hint{-1, -1};
     bool m_cursorShown = false;
-    unsigned m_paints = 0; // PaintCell calls, to tell a refused release
+    bool m_keyRelease = false;
     QString m_gameDescription;
     int m_width = 0;
     int m_height = 0;

@@ -84,6 +84,12 @@ void frmMain::BuildMenu() {
     mnuGameHint = mnuGame->addAction(QStringLiteral("Подсказка"));
     mnuGameHint->setShortcut(QKeySequence(Qt::Key_F2));
     mnuGameHint->setEnabled(false); // while a game runs
+    mnuGameUndo = mnuGame->addAction(QStringLiteral("Отменить ход"));
+    mnuGameUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuGameRedo = mnuGame->addAction(QStringLiteral("Вернуть ход"));
+    mnuGameRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    UpdateUndoItems();
     mnuGame->addSeparator();
     mnuGameOptions = mnuGame->addAction(QStringLiteral("Настройки..."));
     mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -95,8 +101,8 @@ void frmMain::BuildMenu() {
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
     mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QAction* a :
-         {mnuGameNew, mnuGameHint, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
+    for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGameOptions,
+                       mnuGameScores, mnuGameExit, mnuHelpAbout})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -132,12 +138,18 @@ void frmMain::BuildClient() {
 void frmMain::Connect() {
     connect(mnuGameNew, &QAction::triggered, this, &frmMain::mnuGameNew_Click);
     connect(mnuGameHint, &QAction::triggered, this, &frmMain::mnuGameHint_Click);
+    connect(mnuGameUndo, &QAction::triggered, this, &frmMain::mnuGameUndo_Click);
+    connect(mnuGameRedo, &QAction::triggered, this, &frmMain::mnuGameRedo_Click);
     connect(mnuGameOptions, &QAction::triggered, this, &frmMain::mnuGameOptions_Click);
     connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
-    connect(picScr, &BoardSurface::MouseUp, this,
-            [this](int button, double x, double y) { m_controller.SurfaceMouseUp(button, x, y); });
+    connect(picScr, &BoardSurface::MouseUp, this, [this](int button, double x, double y) {
+        const MoveResult result = m_controller.SurfaceMouseUp(button, x, y);
+        if (result == MoveResult::Refused && picScr->ReleaseFromKeys())
+            picScr->MoveRefused();
+        UpdateUndoItems();
+    });
     connect(tmrTimer, &QTimer::timeout, this, [this] { m_controller.Tick(); });
 }
 
@@ -151,13 +163,16 @@ void frmMain::CentreOnScreen() {
 
 void frmMain::mnuGameNew_Click() {
     m_controller.NewGame();
+    UpdateUndoItems();
 }
 
 const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
 const QString frmMain::UndecidedText = QStringLiteral("Не удалось решить за отведённое время.");
 
 void frmMain::mnuGameHint_Click() {
-    if (!tmrTimer->isActive()) // only while a game runs
+    // Only while a game runs, and not after its first placement was taken
+    // back: there is no knight to ask about.
+    if (!tmrTimer->isActive() || m_controller.GetBoard().CurX < 0)
         return;
     CancelHint();
     m_controller.HintAsked();
@@ -208,6 +223,26 @@ void frmMain::ShowHint(unsigned serial, const TourSolver::Result& result) {
     }
 }
 
+void frmMain::mnuGameUndo_Click() {
+    CancelHint(); // asked about a position that is going
+    // Taking back the first placement paints no piece, which is what
+    // otherwise takes the mark away.
+    picScr->SetHintMark(QPoint(-1, -1));
+    m_controller.Undo();
+    UpdateUndoItems();
+}
+
+void frmMain::mnuGameRedo_Click() {
+    CancelHint();
+    m_controller.Redo();
+    UpdateUndoItems();
+}
+
+void frmMain::UpdateUndoItems() {
+    mnuGameUndo->setEnabled(m_controller.CanUndo());
+    mnuGameRedo->setEnabled(m_controller.CanRedo());
+}
+
 void frmMain::mnuGameOptions_Click() {
     frmOptions dialog(*this);
     dialog.exec();
@@ -248,6 +283,8 @@ void frmMain::PaintCell(int x, int y, CellPicture picture) {
 
 void frmMain::SetSurfaceEnabled(bool on) {
     picScr->setEnabled(on);
+    if (!on) // the end: the box that says so finds nothing to take back
+        UpdateUndoItems();
     if (on) // a new game: the keys work at once
         picScr->setFocus(Qt::OtherFocusReason);
 }

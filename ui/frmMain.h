@@ -39,6 +39,9 @@ public:
     // "Подсказка": asks the tour solver about the position, in a worker
     // thread; the board, the timer and the menu stay live meanwhile.
     void mnuGameHint_Click();
+    // "Отменить ход" and "Вернуть ход": the controller's Undo and Redo.
+    void mnuGameUndo_Click();
+    void mnuGameRedo_Click();
     void mnuGameOptions_Click();
     void mnuGameScores_Click();
     void mnuGameExit_Click();
@@ -79,6 +82,8 @@ public:
     QTimer* tmrTimer = nullptr;
     QAction* mnuGameNew = nullptr;
     QAction* mnuGameHint = nullptr;
+    QAction* mnuGameUndo = nullptr;
+    QAction* mnuGameRedo = nullptr;
     QAction* mnuGameOptions = nullptr;
     QAction* mnuGameScores = nullptr;
     QAction* mnuGameExit = nullptr;
@@ -92,6 +97,8 @@ private:
     void BuildClient();
     void Connect();
     void CentreOnScreen();
+    // Undo and redo are offered exactly while the controller has one to do.
+    void UpdateUndoItems();
     // Stops an outstanding hint; its answer, if any, is dropped.
     void CancelHint();
     void ShowHint(unsigned serial, const TourSolver::Result& result);

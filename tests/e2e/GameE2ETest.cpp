@@ -10,8 +10,10 @@
 #include "Cp1251.h"
 #include "Files.h"
 #include "HighScores.h"
+#include "KnightTour.h"
 #include "MainLayout.h"
 #include "Program.h"
+#include "SessionBus.h"
 #include "TempDir.h"
 #include "XServer.h"
 
@@ -592,6 +594,148 @@ INSTANTIATE_TEST_SUITE_P(Dpi, WindowsScalingE2E, testing::Values(144, 192),
                          [](const testing::TestParamInfo<int>& i) {
                              return "At" + std::to_string(i.param * 100 / 96);
                          });
+
+// Reads the end box's text as a player's helpers would: a screen reader's
+// AT-SPI on Linux; under Wine, Ctrl+C in the box, which copies a Windows
+// message box's text, read back from the X clipboard that Wine shares.
+class UndoE2E : public GameE2E {
+protected:
+    // The text of the box titled "Vorlen Tisk", lines joined by "\n", or
+    // empty after 10 s.
+    std::string EndBoxText(const std::string& box) {
+        const auto until = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < until) {
+            std::string text;
+            if (UnderWine()) {
+                Focus(box);
+                Xdo("key ctrl+c");
+                text = CopiedBoxText(Shell("DISPLAY=" + s_x->Display() +
+                                           " timeout 5 xclip -selection clipboard -o 2>/dev/null"));
+            } else {
+                text = Shell("timeout 5 /usr/bin/python3 -c '"
+                             "import pyatspi, sys\n"
+                             "for app in pyatspi.Registry.getDesktop(0):\n"
+                             "    for w in app:\n"
+                             "        if w.name == \"Vorlen Tisk\":\n"
+                             "            print(\"\\n\".join(c.name for c in w"
+                             " if c.getRoleName() == \"label\" and c.name))\n"
+                             "' 2>/dev/null");
+            }
+            std::erase(text, '\r');
+            while (!text.empty() && text.back() == '\n')
+                text.pop_back();
+            if (!text.empty())
+                return text;
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    // What a Windows message box copies is its title, its text and its
+    // buttons, each after a line of dashes: the text.
+    static std::string CopiedBoxText(std::string copied) {
+        std::erase(copied, '\r');
+        const std::string rule = "---------------------------\n";
+        std::size_t at = 0;
+        for (int i = 0; i < 2 && at != std::string::npos; ++i) {
+            at = copied.find(rule, at);
+            if (at != std::string::npos)
+                at += rule.size();
+        }
+        const std::size_t end = at == std::string::npos ? at : copied.find("\n" + rule, at);
+        return end == std::string::npos ? std::string() : copied.substr(at, end - at);
+    }
+
+    // Whether a cell shows the picture inside the keyboard frame's edge
+    // (the frame stands on the knight).
+    bool InsideShows(const QImage& shot, QPoint origin, int x, int y, int picture) {
+        const QImage art =
+            Artwork::Cell(PictureNumbered(picture), m_scale).convertToFormat(QImage::Format_RGB32);
+        const int edge = int(std::lround(FrameEdge * m_scale));
+        const QRect inside = art.rect().adjusted(edge, edge, -edge, -edge);
+        const QPoint at = origin + QPoint(int(BoardGeometry::CellPixels * x * m_scale),
+                                          int(BoardGeometry::CellPixels * y * m_scale));
+        return shot.copy(inside.translated(at)) == art.copy(inside);
+    }
+    static constexpr int FrameEdge = 4; // pixels: black, yellow, yellow, black
+
+    // Arrow keys from the cursor to a cell, then Space.
+    static std::string KeysTo(QPoint& cursor, QPoint to) {
+        std::string keys;
+        for (; cursor.x() < to.x(); cursor.rx()++)
+            keys += " Right";
+        for (; cursor.x() > to.x(); cursor.rx()--)
+            keys += " Left";
+        for (; cursor.y() < to.y(); cursor.ry()++)
+            keys += " Down";
+        for (; cursor.y() > to.y(); cursor.ry()--)
+            keys += " Up";
+        return keys + " space";
+    }
+};
+
+// A 5 x 5 tour by keys with one move taken back and put back: the board
+// follows both ways, the end box says the game was helped, and the score
+// file, which the tour's score would enter, keeps every byte.
+TEST_F(UndoE2E, TourWithAnUndoAndARedoLeavesTheScoresAlone) {
+    SessionBus bus; // before the game starts, so that it finds the bus
+    if (!UnderWine()) {
+        ASSERT_TRUE(bus.Running());
+    }
+    const std::vector<Cell> tour = FindKnightTour(5, 5).value();
+    const std::string table = DefaultTableBelow("Klava", 89);
+    WriteBytes(dir / "hs.dat", table);
+    WriteSettings(5, 5);
+    Start();
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(5, 5);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    const auto piece = [&](std::size_t i) { return 4 + Board::Parity(tour[i].x, tour[i].y); };
+
+    QPoint cursor(2, 2); // the centre; the first key only shows it
+    std::string keys = "Up";
+    for (std::size_t i = 0; i <= 4; ++i)
+        keys += KeysTo(cursor, QPoint(tour[i].x, tour[i].y));
+    Xdo("key --delay 40 " + keys);
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return InsideShows(s, origin, tour[4].x, tour[4].y, piece(4));
+    })) << "no knight on the fifth cell";
+
+    Xdo("key ctrl+z");
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return InsideShows(s, origin, tour[3].x, tour[3].y, piece(3)) &&
+               CellShows(s, origin, tour[4].x, tour[4].y, 6 + Board::Parity(tour[4].x, tour[4].y));
+    })) << "the fifth placement was not taken back";
+    Xdo("key ctrl+y");
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return InsideShows(s, origin, tour[4].x, tour[4].y, piece(4)) &&
+               CellShows(s, origin, tour[3].x, tour[3].y, 2 + Board::Parity(tour[3].x, tour[3].y));
+    })) << "the fifth placement was not put back";
+
+    // The frame followed the knight back and forth: it stands on tour[4].
+    keys.clear();
+    for (std::size_t i = 5; i < tour.size(); ++i)
+        keys += KeysTo(cursor, QPoint(tour[i].x, tour[i].y));
+    Xdo("key --delay 40" + keys);
+
+    const std::string box = WaitWindow("Vorlen Tisk");
+    ASSERT_FALSE(box.empty()) << "no end box";
+    EXPECT_EQ(EndBoxText(box), "Вы сделали это!\n(с отменой ходов)");
+    Focus(box);
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone(box));
+    // Browsing the table answers only once the end is over, and finds the
+    // main window enabled: no scores window took it.
+    Focus(main);
+    Xdo("key ctrl+c");
+    const std::string scores = WaitWindow("Чемпионы");
+    ASSERT_FALSE(scores.empty()) << "no scores window to browse";
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), table);
+    Focus(scores);
+    Xdo("key Return");
+    EXPECT_TRUE(WindowGone(scores));
+}
 
 } // namespace
 

@@ -71,10 +71,11 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
         EXPECT_EQ(i.action->shortcut(), i.key) << i.caption;
     }
     const QList<QAction*> game = top[0]->menu()->actions();
-    ASSERT_EQ(game.size(), 7);
+    ASSERT_EQ(game.size(), 9);
     EXPECT_EQ(game[1], w.mnuGameHint); // beside "Новая", beyond the first design
-    EXPECT_TRUE(game[2]->isSeparator());
-    EXPECT_TRUE(game[5]->isSeparator());
+    // "Отменить ход" and "Вернуть ход" come next (UndoTest).
+    EXPECT_TRUE(game[4]->isSeparator());
+    EXPECT_TRUE(game[7]->isSeparator());
 }
 
 TEST_F(frmMainTest, CtrlNDrawsThePlainBoard) {

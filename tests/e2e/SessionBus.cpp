@@ -1,0 +1,35 @@
+#include "SessionBus.h"
+
+#include "Program.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <sstream>
+
+SessionBus::SessionBus() {
+    // --fork returns once the bus listens; it prints its address, then its
+    // process id.
+    std::istringstream out(
+        Shell("dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1"));
+    long pid = 0;
+    if (!(std::getline(out, m_address) && out >> pid) || m_address.empty())
+        return;
+    m_pid = pid_t(pid);
+    if (const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        m_hadAddress = true;
+        m_oldAddress = old;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+    setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+}
+
+SessionBus::~SessionBus() {
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM); // the accessibility bus it started ends with it
+    if (m_hadAddress)
+        setenv("DBUS_SESSION_BUS_ADDRESS", m_oldAddress.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+}
