@@ -10,11 +10,11 @@ build=$1 installer=$2 zip=$3
 : "${WINEPREFIX:?}" "${DISPLAY:?}"
 export WINEDEBUG=-all LC_ALL=C.UTF-8
 failures=0
-check() { # check "what" command...
-  local what=$1
+check() { # check "what" command...: what the command printed shows if it fails
+  local what=$1 said
   shift
-  if "$@" >/dev/null 2>&1; then echo "ok: $what"; else
-    echo "FAILED: $what" >&2
+  if said=$("$@" 2>&1); then echo "ok: $what"; else
+    echo "FAILED: $what${said:+: $said}" >&2
     failures=$((failures + 1))
   fi
 }
@@ -26,6 +26,13 @@ reg_text() {
   rm -f "$file"
   wine reg export "$1" 'C:\vt-reg.reg' /y >/dev/null 2>&1 || return 0
   iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
+}
+wait_gone() { # window id: true once it is no longer shown, waited for up to 20 s
+  for _ in $(seq 200); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.1
+  done
+  return 1
 }
 wait_window() { # name -> window id, waited for up to 20 s
   for _ in $(seq 200); do
@@ -88,7 +95,9 @@ check "nothing machine-wide" test -z "$(reg_text 'HKLM\Software\Microsoft\Window
 
 # --- The installed game, started as its shortcut starts it -------------
 rm -f "$play/hs.dat"
-(cd "$play" && exec wine "$inst/vorlen-tisk.exe") >/dev/null 2>&1 &
+game_log=$(mktemp)
+trap 'rm -f "$game_log"' EXIT
+(cd "$play" && exec wine "$inst/vorlen-tisk.exe") >"$game_log" 2>&1 &
 game=$!
 if main=$(wait_window 'Ворлен Тиск'); then
   echo "ok: the installed game shows its window"
@@ -96,11 +105,11 @@ if main=$(wait_window 'Ворлен Тиск'); then
   if scores=$(wait_window 'Чемпионы'); then
     echo "ok: its scores window opens"
     xdotool windowfocus --sync "$scores" key Return
+    check "the scores window closes" wait_gone "$scores"
   else
     echo "FAILED: no scores window" >&2
     failures=$((failures + 1))
   fi
-  sleep 0.5
   xdotool windowfocus --sync "$main" key ctrl+x
 else
   echo "FAILED: the installed game showed no window" >&2
@@ -108,6 +117,10 @@ else
 fi
 for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 check "the game ended" bash -c "! kill -0 $game"
+if ((failures > 0)); then
+  echo "The installed game's output:" >&2
+  cat "$game_log" >&2
+fi
 check "hs.dat is made in the player's folder" bash -c "[[ \$(stat -c %s '$play/hs.dat') == 60 ]]"
 
 # --- Uninstalling -------------------------------------------------------

@@ -285,6 +285,25 @@ protected:
         return false;
     }
 
+    // The bytes of a file once they are the expected ones, or what it holds
+    // after 10 s of polling ("" for no file): a write the program makes
+    // after a key may land a little later.
+    static std::string EventuallyHolds(const std::filesystem::path& file,
+                                       const std::string& expected) {
+        std::string bytes;
+        for (int i = 0; i < 200; ++i) {
+            try {
+                bytes = ReadBytes(file);
+            } catch (...) {
+                bytes.clear();
+            }
+            if (bytes == expected)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return bytes;
+    }
+
     static XServer* s_x;
     TempDir dir;
     std::unique_ptr<Program> game;
@@ -342,9 +361,12 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     Start();
     Focus(main);
     Xdo("key ctrl+n");
-    std::this_thread::sleep_for(300ms);
-    const QPoint origin = BoardOrigin(3, 3);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    // Where the board is, once the window has taken its new size.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(3, 3);
+        return CellShows(s, origin, 1, 1, 0);
+    }));
     ClickCell(origin, 1, 1);
 
     const std::string scores = CloseEndBoxForScores();
@@ -355,8 +377,8 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     Focus(scores);
     Xdo("type --delay 30 'Vasya K'");
     Xdo("key Return");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(ReadBytes(dir / "hs.dat"), DefaultTableBelow("Vasya K", 11));
+    const std::string typed = DefaultTableBelow("Vasya K", 11);
+    EXPECT_EQ(EventuallyHolds(dir / "hs.dat", typed), typed);
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
 }
@@ -443,8 +465,8 @@ TEST_F(GameE2E, GamePlayedWithKeysOnly) {
     Focus(scores);
     Xdo("type --delay 30 'Klava'");
     Xdo("key Return");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(ReadBytes(dir / "hs.dat"), DefaultTableBelow("Klava", 89));
+    const std::string typed = DefaultTableBelow("Klava", 89);
+    EXPECT_EQ(EventuallyHolds(dir / "hs.dat", typed), typed);
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
 }

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 using namespace BoardGeometry;
 
 QImage CellShot(frmMain& w, int x, int y) {
@@ -31,11 +33,20 @@ void ClickCell(frmMain& w, int x, int y, int button) {
         QPointF(BorderPixels + CellCentre(x), BorderPixels + CellCentre(y)).toPoint());
 }
 
-void ShowAndWait(QWidget& w) {
+bool ShowAndWait(QWidget& w, std::source_location caller) {
     w.show();
-    (void)QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "the window \"" << w.windowTitle().toStdString() << "\" was never shown";
+        return false;
+    }
     w.activateWindow();
-    (void)QTest::qWaitForWindowActive(&w);
+    if (!QTest::qWaitForWindowActive(&w)) {
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "the window \"" << w.windowTitle().toStdString() << "\" never became active";
+        return false;
+    }
+    return true;
 }
 
 void TypeText(QWidget* target, const QString& text) {

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <source_location>
+
 class frmMain;
 class QWidget;
 
@@ -15,5 +17,7 @@ bool ShowsPicture(frmMain& w, int x, int y, int k);
 void ClickCell(frmMain& w, int x, int y, int button = 1);
 // Types text into a widget key by key, as a keyboard would; any language.
 void TypeText(QWidget* target, const QString& text);
-// Shows a window and waits until it can be drawn and take input.
-void ShowAndWait(QWidget& w);
+// Shows a window and waits until it can be drawn and take input; a window
+// that is never shown or never becomes active fails the running test, at
+// the caller's line, and the answer is false.
+bool ShowAndWait(QWidget& w, std::source_location caller = std::source_location::current());

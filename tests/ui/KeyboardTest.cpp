@@ -197,14 +197,19 @@ TEST_F(KeyboardTest, BoardTakesTheFocusAndTheMenuKeysStillWork) {
     EXPECT_EQ(w.Controller().Steps(), 0);
     EXPECT_FALSE(w.picScr->CursorShown());
     EXPECT_EQ(QApplication::focusWidget(), w.picScr);
+    // Closes the modal window as soon as it shows; the timer ends with this
+    // test, so it can never close a window of a later one.
     bool about = false;
-    QTimer::singleShot(50, [&] {
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
         if (QWidget* m = QApplication::activeModalWidget()) {
             about = m->inherits("frmAbout");
             m->close();
         }
     });
+    closer.start(5);
     Key(Qt::Key_F1); // the About window, from the board
+    closer.stop();
     EXPECT_TRUE(about);
 }
 

@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -187,13 +188,23 @@ TEST_F(frmMainTest, RefusesInputWhileDisabled) {
     EXPECT_EQ(w.digSteps->Value(), 1);
 }
 
+// The timer's expiries are driven by hand, one at a time, through the
+// timer's own event: the test waits on no clock.
 TEST_F(frmMainTest, TimerTicksTheSecondsCounter) {
     NewGame(5, 5);
+    EXPECT_FALSE(w.tmrTimer->isActive()) << "ticking before the first placement";
     ClickCell(w, 2, 2);
-    EXPECT_FALSE(QTest::qWaitFor([&] { return w.digTime->Value() > 0; }, 900))
-        << "a tick before its second was up";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.digTime->Value() > 0; }, 5000));
-    EXPECT_EQ(w.digTime->Value(), w.Controller().Seconds());
+    ASSERT_TRUE(w.tmrTimer->isActive());
+    EXPECT_EQ(w.tmrTimer->interval(), 1000);
+    EXPECT_EQ(w.tmrTimer->timerType(), Qt::PreciseTimer) << "the score counts these seconds";
+    EXPECT_FALSE(w.tmrTimer->isSingleShot());
+    EXPECT_EQ(w.digTime->Value(), 0) << "a tick before its second was up";
+    for (int second = 1; second <= 2; ++second) {
+        QTimerEvent expiry(w.tmrTimer->timerId());
+        QCoreApplication::sendEvent(w.tmrTimer, &expiry);
+        EXPECT_EQ(w.digTime->Value(), second);
+        EXPECT_EQ(w.Controller().Seconds(), second);
+    }
 }
 
 TEST_F(frmMainTest, ExitClosesTheWindow) {
@@ -207,7 +218,8 @@ TEST_F(frmMainTest, PlainCellsAreSharpAtThisScale) {
     const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal dpr = shot.devicePixelRatio();
     const int edge = std::max(1, int(std::lround(dpr)));
-    const QPoint surface = w.picScr->mapTo(&w, QPoint(BoardGeometry::BorderPixels, BoardGeometry::BorderPixels));
+    const QPoint surface =
+        w.picScr->mapTo(&w, QPoint(BoardGeometry::BorderPixels, BoardGeometry::BorderPixels));
     for (int parity : {0, 1}) {
         const int base = parity == 0 ? 206 : 168; // the grey of the cell's texture
         const QPoint at = QPointF(QPointF(surface + QPoint(32 * parity, 0)) * dpr).toPoint();

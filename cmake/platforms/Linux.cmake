@@ -1,0 +1,94 @@
+# What only Linux builds do: the desktop entry, icons and AppStream
+# metadata, the Debian package, and the tests of the real program in an X
+# server and of the package. Included by the top CMakeLists.txt for
+# CMAKE_SYSTEM_NAME Linux; the folders call the vt_platform_* hooks at
+# their place.
+include(GNUInstallDirs)
+
+# The desktop shows the scalable icon.
+set(VT_PLATFORM_SVG_ICON ON)
+
+# In packaging/: the install rules and CPack's DEB settings. A macro, so
+# that the CPACK_* variables are set where include(CPack) reads them.
+macro(vt_platform_packaging)
+    configure_file(linux/${VT_APP_ID}.metainfo.xml.in
+                   ${CMAKE_CURRENT_BINARY_DIR}/${VT_APP_ID}.metainfo.xml @ONLY)
+    set(VT_DESKTOP_FILE ${CMAKE_CURRENT_SOURCE_DIR}/linux/${VT_APP_ID}.desktop PARENT_SCOPE)
+    set(VT_METAINFO_FILE ${CMAKE_CURRENT_BINARY_DIR}/${VT_APP_ID}.metainfo.xml PARENT_SCOPE)
+
+    install(TARGETS vorlen-tisk RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES linux/${VT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${VT_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size 16 22 24 32 48 64 128 256)
+        install(FILES ${VT_RENDERED}/icon-${size}.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME ${VT_APP_ID}.png)
+    endforeach()
+    install(FILES ${VT_RENDERED}/icon.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+            RENAME ${VT_APP_ID}.svg)
+
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_SECTION games)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # What library scanning cannot see: the fallback font for Cyrillic, the
+    # shell's opener for the About window's links, Qt's X11 and Wayland plugins.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, qt6-qpa-plugins")
+endmacro()
+
+# In tests/: a GoogleTest program's tests, one CTest test each, with
+# PREFIX before their names and ARGS after the program.
+function(vt_add_tests target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "ARGS")
+    set(prefix)
+    if(arg_PREFIX)
+        set(prefix TEST_PREFIX ${arg_PREFIX}.)
+    endif()
+    set(args)
+    if(arg_ARGS)
+        set(args EXTRA_ARGS ${arg_ARGS})
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} ${args})
+endfunction()
+
+# In tests/, after the widget tests.
+function(vt_platform_tests)
+    # End to end: the real program under Xvfb, driven with xdotool.
+    add_executable(screenshot e2e/ScreenShot.cpp)
+    target_link_libraries(screenshot PRIVATE Qt6::Gui)
+
+    add_library(e2e_support STATIC
+        e2e/Program.cpp e2e/Program.h
+        e2e/SessionBus.cpp e2e/SessionBus.h
+        e2e/XServer.cpp e2e/XServer.h
+    )
+    target_include_directories(e2e_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+    target_link_libraries(e2e_support PUBLIC test_support)
+
+    add_executable(e2e_tests e2e/GameE2ETest.cpp)
+    target_link_libraries(e2e_tests PRIVATE e2e_support artwork)
+    # The main window's layout, to find the board on the screen.
+    target_include_directories(e2e_tests PRIVATE ${PROJECT_SOURCE_DIR}/ui)
+    target_compile_definitions(e2e_tests PRIVATE
+        VT_GAME="$<TARGET_FILE:vorlen-tisk>"
+        VT_SCREENSHOT="$<TARGET_FILE:screenshot>"
+        VT_WINE_RUN="${PROJECT_SOURCE_DIR}/cmake/wine-run.sh")
+    add_dependencies(e2e_tests vorlen-tisk screenshot)
+    gtest_discover_tests(e2e_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 LABELS e2e)
+
+    # The desktop files and the Debian package; not in the sanitizer build,
+    # whose program is not the one players get.
+    if(NOT VT_SANITIZE)
+        add_executable(package_tests package/PackageTest.cpp)
+        target_link_libraries(package_tests PRIVATE e2e_support GTest::gtest_main)
+        target_compile_definitions(package_tests PRIVATE
+            VT_BINARY_DIR="${PROJECT_BINARY_DIR}"
+            VT_DESKTOP_FILE="${VT_DESKTOP_FILE}"
+            VT_METAINFO_FILE="${VT_METAINFO_FILE}")
+        add_dependencies(package_tests vorlen-tisk rendered-assets)
+        gtest_discover_tests(package_tests DISCOVERY_MODE PRE_TEST
+            PROPERTIES TIMEOUT 600 LABELS package)
+    endif()
+endfunction()
