@@ -62,7 +62,7 @@ void PaintTarget(QPainter& p) {
     p.setBrush(Qt::white);
     p.drawEllipse(c, 13, 13);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(20, 60, 220));
+    p.setBrush(QColor::fromRgb(Artwork::KnightBlue));
     p.drawEllipse(c, 10, 10);
     p.setBrush(QColor(0, 170, 40));
     p.drawEllipse(c, 7, 7);
@@ -70,14 +70,18 @@ void PaintTarget(QPainter& p) {
     p.drawEllipse(c, 4, 4);
 }
 
+// The arrow heads span this far from each edge of the cell to the opposite
+// distance, with a one-pixel outline; the corners outside are free.
+constexpr qreal ArrowHeadSide = 11;
+
 void PaintArrows(QPainter& p) {
     // One arrow from the left edge to near the centre, turned four times.
     QPainterPath arrow;
     arrow.moveTo(2, 14.5);
     arrow.lineTo(7, 14.5);
-    arrow.lineTo(7, 11);
+    arrow.lineTo(7, ArrowHeadSide);
     arrow.lineTo(12.5, 16);
-    arrow.lineTo(7, 21);
+    arrow.lineTo(7, BoardGeometry::CellPixels - ArrowHeadSide);
     arrow.lineTo(7, 17.5);
     arrow.lineTo(2, 17.5);
     arrow.closeSubpath();
@@ -130,6 +134,36 @@ QImage Artwork::Cell(CellPicture picture, qreal dpr) {
     case CellKind::Plain:
         break;
     }
+    return img;
+}
+
+QImage Artwork::HintMark(qreal dpr, int inset) {
+    QImage img = Canvas(BoardGeometry::CellPixels, BoardGeometry::CellPixels, dpr);
+    const int size = img.width();
+    // In whole device pixels: a black edge of one logical pixel or more
+    // around a body of about two.
+    const int edge = std::max(1, int(dpr));
+    const int body = int(std::lround(2 * dpr));
+    const int reach = int(std::floor((ArrowHeadSide - 0.5) * dpr)); // short of the outline
+    img.setDevicePixelRatio(1);
+    QPainter p(&img);
+    for (const auto& [in, colour] : {std::pair{0, QRgb(0xFF000000)}, {edge, HintMarkColour}}) {
+        const int start = inset + in, length = reach - start - in;
+        const int thickness = body + 2 * (edge - in);
+        for (const QRect& arm :
+             {QRect(start, start, length, thickness), QRect(start, start, thickness, length)}) {
+            for (int corner = 0; corner < 4; ++corner) {
+                QRect r = arm;
+                if (corner & 1)
+                    r.moveLeft(size - arm.left() - arm.width());
+                if (corner & 2)
+                    r.moveTop(size - arm.top() - arm.height());
+                p.fillRect(r, QColor::fromRgb(colour));
+            }
+        }
+    }
+    p.end();
+    img.setDevicePixelRatio(dpr);
     return img;
 }
 
@@ -221,7 +255,7 @@ QImage Artwork::Startup(qreal dpr) {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(120);
     p.setFont(f);
-    p.setPen(QColor(20, 60, 220));
+    p.setPen(QColor::fromRgb(KnightBlue));
     p.drawText(QRect(0, 40, 256, 170), Qt::AlignCenter, QString(QChar(0x265E)));
     f.setPixelSize(24);
     f.setBold(true);
@@ -299,7 +333,7 @@ void Artwork::PaintAppIcon(QPainter& p) {
     knight.addText(0, 0, f, QString(QChar(0x265E)));
     const QRectF box = knight.boundingRect();
     knight.translate(16 - box.center().x(), 16 - box.center().y());
-    p.setBrush(QColor(20, 60, 220));
+    p.setBrush(QColor::fromRgb(KnightBlue));
     p.drawPath(knight);
 }
 

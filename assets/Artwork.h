@@ -24,6 +24,11 @@ public:
 
     // A cell picture, BoardGeometry::CellPixels square.
     static QImage Cell(CellPicture picture, qreal dpr);
+    // The hint's mark, to be drawn over a hint cell as its picture is: a
+    // bracket in each corner, HintMarkColour edged in black, from inset
+    // device pixels off the cell's edges to where the arrows begin;
+    // transparent elsewhere.
+    static QImage HintMark(qreal dpr, int inset);
     // number 1..11.
     static QImage DigitGlyph(int number, qreal dpr);
     static QImage Clock(qreal dpr);
@@ -38,6 +43,12 @@ public:
     static void PaintAppIcon(QPainter& p);
 
     static QPixmap Pixmap(const QImage& image) { return QPixmap::fromImage(image); }
+
+    // The knight's blue (the piece's ring, the start-up picture, the icon),
+    // and the hint mark's colour: one no picture or frame has, far lighter
+    // than the knight's blue in grey.
+    static constexpr QRgb KnightBlue = 0xFF143CDC;
+    static constexpr QRgb HintMarkColour = 0xFF00DCFF;
 
     // Colours of the counter glyphs.
     static constexpr QRgb GlyphLit = 0xFFFF0000;

@@ -34,9 +34,12 @@ int main(int argc, char** argv) {
     for (qreal dpr : {1.0, 2.0}) {
         const QString sfx = dpr == 1.0 ? QString() : QStringLiteral("@2x");
         for (int k = 0; k < 8; ++k)
-            save(Artwork::Cell(PictureNumbered(k), dpr), QStringLiteral("cell%1%2.png").arg(k).arg(sfx));
+            save(Artwork::Cell(PictureNumbered(k), dpr),
+                 QStringLiteral("cell%1%2.png").arg(k).arg(sfx));
         for (int n = 1; n <= Artwork::GlyphCount; ++n)
             save(Artwork::DigitGlyph(n, dpr), QStringLiteral("digit%1%2.png").arg(n).arg(sfx));
+        // Inside the keyboard frame's four logical pixels, as the board draws it.
+        save(Artwork::HintMark(dpr, 4 * int(dpr)), QStringLiteral("hint-mark%1.png").arg(sfx));
         save(Artwork::Clock(dpr), QStringLiteral("clock%1.png").arg(sfx));
         save(Artwork::Footprints(dpr), QStringLiteral("footprints%1.png").arg(sfx));
         save(Artwork::Startup(dpr), QStringLiteral("startup%1.png").arg(sfx));

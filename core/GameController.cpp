@@ -32,7 +32,7 @@ void GameController::NewGame() {
     // Once per game, so that no placement allocates.
     m_path.reserve(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
     m_begun = false;
-    m_hintAsked = false;
+    m_hintShown = false;
     m_movesTakenBack = false;
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y)
@@ -151,7 +151,7 @@ void GameController::EndGame() {
     const bool stuck = double(m_steps) < double(w) * double(h);
     const std::int16_t score = Score(m_steps, m_seconds, w, h);
 
-    if (const char* aid = AidLine(m_hintAsked, m_movesTakenBack)) {
+    if (const char* aid = AidLine(m_hintShown, m_movesTakenBack)) {
         // Helped: no score to judge, the file is not even read.
         m_view.ShowInfo(std::string(stuck ? StuckText : TourText) + "\r\n" + aid);
         return;

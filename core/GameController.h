@@ -47,9 +47,10 @@ public:
     MoveResult SurfaceMouseUp(int button, double X, double Y);
     // The one-second tick.
     void Tick();
-    // The player asked for a hint in this game: its score enters no table.
-    void HintAsked() { m_hintAsked = GameSetUp(); }
-    bool HintWasAsked() const { return m_hintAsked; }
+    // A hint told the player something about this game (a cell to go to,
+    // or that no tour is left): its score enters no table.
+    void HintShown() { m_hintShown = GameSetUp(); }
+    bool HintWasShown() const { return m_hintShown; }
 
     // Takes back the last placement of the running game: its cell is free
     // again, the knight back where it came from (the first placement taken
@@ -94,6 +95,6 @@ private:
     // redone, in the order made; the first m_steps are in effect.
     std::vector<Cell> m_path;
     bool m_begun = false; // the first placement was made: the clock runs
-    bool m_hintAsked = false;
+    bool m_hintShown = false;
     bool m_movesTakenBack = false;
 };

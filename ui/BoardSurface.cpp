@@ -21,7 +21,12 @@ BoardSurface::BoardSurface(QWidget* parent)
     : QWidget(parent),
       m_art(CellPictureCount,
             [](int index, qreal dpr) { return Artwork::Cell(PictureNumbered(index), dpr); }),
-      m_startupArt(&Artwork::Startup) {
+      m_startupArt(&Artwork::Startup), m_markArt([](qreal dpr) {
+          // Clear of the cursor's four rings (PaintCursor), which stand one
+          // device pixel further in where a cell's edge falls between two.
+          const int frame = 4 * std::max(1, int(std::lround(dpr)));
+          return Artwork::HintMark(dpr, frame + (dpr == std::floor(dpr) ? 0 : 1));
+      }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Доска"));
@@ -47,10 +52,9 @@ void BoardSurface::SetBoard(int w, int h) {
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
-    if (picture.kind == CellKind::Piece) { // the piece: the cursor follows the knight
-        SetHintMark(QPoint(-1, -1));
+    if (picture.kind == CellKind::Piece) // the piece: the cursor follows the knight
         SetCursor(QPoint(x, y), m_cursorShown);
-    } else if (m_cursorShown && m_cursor == QPoint(x, y))
+    else if (m_cursorShown && m_cursor == QPoint(x, y))
         UpdateDescription();
 }
 
@@ -211,9 +215,9 @@ void BoardSurface::PaintCursor(QPainter& p) {
 }
 
 void BoardSurface::PaintHintMark(QPainter& p) {
-    // Inside where the cursor's frame goes, so that both show on one cell:
-    // white, then a deep blue no cell picture has.
-    PaintRings(p, m_hint, 4, {{1, Qt::white}, {3, QColor(0, 40, 200)}, {1, Qt::white}});
+    // Between the cursor's frame and the arrows of a possible move, so that
+    // frame, mark and arrows all show on one cell.
+    p.drawImage(CellRect(m_hint).topLeft(), m_markArt.At(0, devicePixelRatioF()));
 }
 
 void BoardSurface::PaintRings(QPainter& p, QPoint cell, int inset,

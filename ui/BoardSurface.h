@@ -43,8 +43,8 @@ public:
 
     bool CursorShown() const { return m_cursorShown; }
     QPoint Cursor() const { return m_cursor; } // 0 <= x < w; 0 <= y < h
-    // The hint: the next cell of a tour, marked until the next placement
-    // or board; none when x < 0.
+    // The hint: a cell marked until it is set again or a board is set;
+    // none when x < 0. The mark leaves the cell's picture readable.
     void SetHintMark(QPoint cell);
     QPoint HintMark() const { return m_hint; }
 
@@ -92,4 +92,5 @@ private:
     std::vector<signed char> m_cells; // x + y * w
     PictureCache m_art;               // by picture number
     PictureCache m_startupArt;
+    PictureCache m_markArt;
 };

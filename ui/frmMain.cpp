@@ -68,7 +68,6 @@ frmMain::frmMain(std::filesystem::path scoreFile)
 }
 
 frmMain::~frmMain() {
-    CancelHint();
     delete m_scores.data();
 }
 
@@ -146,11 +145,21 @@ void frmMain::Connect() {
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(picScr, &BoardSurface::MouseUp, this, [this](int button, double x, double y) {
         const MoveResult result = m_controller.SurfaceMouseUp(button, x, y);
+        if (result == MoveResult::Placed || result == MoveResult::Ended)
+            DropHint();
         if (result == MoveResult::Refused && picScr->ReleaseFromKeys())
             picScr->MoveRefused();
         UpdateUndoItems();
     });
     connect(tmrTimer, &QTimer::timeout, this, [this] { m_controller.Tick(); });
+    connect(&m_hints, &HintService::Answered, this, &frmMain::ShowHint);
+    // The player sees that the hint is being worked out, and may play on.
+    connect(&m_hints, &HintService::SlowChanged, this, [this](bool slow) {
+        if (slow)
+            picScr->setCursor(Qt::BusyCursor);
+        else
+            picScr->unsetCursor();
+    });
 }
 
 void frmMain::CentreOnScreen() {
@@ -162,6 +171,7 @@ void frmMain::CentreOnScreen() {
 }
 
 void frmMain::mnuGameNew_Click() {
+    DropHint();
     m_controller.NewGame();
     UpdateUndoItems();
 }
@@ -172,47 +182,26 @@ const QString frmMain::UndecidedText = QStringLiteral("Не удалось ре�
 void frmMain::mnuGameHint_Click() {
     // Only while a game runs, and not after its first placement was taken
     // back: there is no knight to ask about.
-    if (!tmrTimer->isActive() || m_controller.GetBoard().CurX < 0)
-        return;
-    CancelHint();
-    m_controller.HintAsked();
-    const unsigned serial = ++m_hintSerial;
-    m_hintCancel = false;
-    m_hintPending = true;
-    const Board board = m_controller.GetBoard();
-    TourSolver::Limits limits;
-    limits.time = HintBudget;
-    limits.cancel = &m_hintCancel;
-    // The worker works on copies and reads only the cancel flag; it reaches
-    // the window through a queued call, which Qt drops if the window is
-    // gone (the worker is joined before).
-    m_hintWorker = std::thread([this, board, limits, serial] {
-        const TourSolver::Result result = TourSolver::Solve(board, limits);
-        QMetaObject::invokeMethod(
-            this, [this, serial, result] { ShowHint(serial, result); }, Qt::QueuedConnection);
-    });
+    if (tmrTimer->isActive() && m_controller.GetBoard().CurX >= 0)
+        m_hints.Request(m_controller.GetBoard());
 }
 
-void frmMain::CancelHint() {
-    ++m_hintSerial; // whatever is on its way is no longer wanted
-    m_hintPending = false;
-    m_hintCancel = true;
-    if (m_hintWorker.joinable())
-        m_hintWorker.join(); // within a millisecond of the flag
+void frmMain::DropHint() {
+    m_hints.Cancel();
+    picScr->SetHintMark(QPoint(-1, -1));
 }
 
-void frmMain::ShowHint(unsigned serial, const TourSolver::Result& result) {
-    if (serial != m_hintSerial || !m_hintPending)
-        return;
-    m_hintPending = false;
-    if (m_hintWorker.joinable())
-        m_hintWorker.join();
+// A hint costs the game its place in the table only once it told something.
+void frmMain::ShowHint(const TourSolver::Result& result) {
     switch (result.answer) {
     case TourSolver::Answer::Tour:
-        if (!result.rest.empty())
-            picScr->SetHintMark(QPoint(result.rest.front().x, result.rest.front().y));
+        if (result.rest.empty())
+            return;
+        picScr->SetHintMark(QPoint(result.rest.front().x, result.rest.front().y));
+        m_controller.HintShown();
         break;
     case TourSolver::Answer::NoTour:
+        m_controller.HintShown();
         QMessageBox(QMessageBox::Information, Looks::AppTitle, NoTourText, QMessageBox::Ok, this)
             .exec();
         break;
@@ -224,16 +213,13 @@ void frmMain::ShowHint(unsigned serial, const TourSolver::Result& result) {
 }
 
 void frmMain::mnuGameUndo_Click() {
-    CancelHint(); // asked about a position that is going
-    // Taking back the first placement paints no piece, which is what
-    // otherwise takes the mark away.
-    picScr->SetHintMark(QPoint(-1, -1));
+    DropHint(); // asked about a position that is going
     m_controller.Undo();
     UpdateUndoItems();
 }
 
 void frmMain::mnuGameRedo_Click() {
-    CancelHint();
+    DropHint();
     m_controller.Redo();
     UpdateUndoItems();
 }
@@ -290,12 +276,10 @@ void frmMain::SetSurfaceEnabled(bool on) {
 }
 
 void frmMain::SetTickRunning(bool on) {
-    if (on) {
+    if (on)
         tmrTimer->start();
-    } else {
+    else
         tmrTimer->stop();
-        CancelHint(); // a new game or the end of this one
-    }
     mnuGameHint->setEnabled(on); // the tick runs exactly while a game runs
 }
 
@@ -309,8 +293,6 @@ void frmMain::ShowSeconds(int n) {
 
 void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
-    if (m_hintPending) // asked about a position that is gone now
-        CancelHint();
     // For screen readers: where the knight stands now.
     const Board& b = m_controller.GetBoard();
     picScr->SetGameDescription(b.CurX < 0
@@ -321,6 +303,7 @@ void frmMain::ShowSteps(int n) {
 }
 
 void frmMain::ShowInfo(const std::string& text) {
+    DropHint(); // the end of the game
     QString t = QString::fromStdString(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QMessageBox::Information, Looks::AppTitle, t, QMessageBox::Ok, this);
@@ -334,6 +317,21 @@ void frmMain::SetMainWindowEnabled(bool on) {
 bool frmMain::RecordScore(std::int16_t score) {
     m_scores = frmScores::AddScore(*this, score);
     return !m_scores.isNull();
+}
+
+// While a window keeps the player from this one (a modal window over it, or
+// the scores window, which disables it), no hint is worked out: an answer
+// would open over that window, or mark a board nobody can play.
+bool frmMain::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked)
+        m_hints.Cancel();
+    return QWidget::event(event);
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        m_hints.Cancel();
+    QWidget::changeEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -2,15 +2,12 @@
 
 #include "BoardView.h"
 #include "GameController.h"
-
-#include "TourSolver.h"
+#include "HintService.h"
 
 #include <QPointer>
 #include <QWidget>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 class ArtLabel;
 class BoardSurface;
@@ -36,8 +33,8 @@ public:
     void SetFieldHeight(int h) { m_controller.FieldHeight = h; }
 
     void mnuGameNew_Click();
-    // "Подсказка": asks the tour solver about the position, in a worker
-    // thread; the board, the timer and the menu stay live meanwhile.
+    // "Подсказка": asks the hint service about the position; the game goes
+    // on meanwhile.
     void mnuGameHint_Click();
     // "Отменить ход" and "Вернуть ход": the controller's Undo and Redo.
     void mnuGameUndo_Click();
@@ -60,10 +57,7 @@ public:
     bool RecordScore(std::int16_t score) override;
 
     const GameController& Controller() const { return m_controller; }
-    // Whether a hint is still being worked out.
-    bool HintPending() const { return m_hintPending; }
-    // How long the solver may think about one hint.
-    static constexpr auto HintBudget = std::chrono::seconds(2);
+    HintService& Hints() { return m_hints; }
     static const QString NoTourText;
     static const QString UndecidedText;
     const std::filesystem::path& ScoreFile() const { return m_scoreFile; }
@@ -90,6 +84,8 @@ public:
     QAction* mnuHelpAbout = nullptr;
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -99,15 +95,13 @@ private:
     void CentreOnScreen();
     // Undo and redo are offered exactly while the controller has one to do.
     void UpdateUndoItems();
-    // Stops an outstanding hint; its answer, if any, is dropped.
-    void CancelHint();
-    void ShowHint(unsigned serial, const TourSolver::Result& result);
+    // The position a hint was about is gone: the mark goes, and so does an
+    // answer still on its way.
+    void DropHint();
+    void ShowHint(const TourSolver::Result& result);
 
     std::filesystem::path m_scoreFile;
     GameController m_controller;
     QPointer<frmScores> m_scores;
-    std::thread m_hintWorker;              // joined before a new one starts and in ~frmMain
-    std::atomic<bool> m_hintCancel{false}; // read by the worker until joined
-    unsigned m_hintSerial = 0;             // the answer that is still wanted
-    bool m_hintPending = false;
+    HintService m_hints;
 };

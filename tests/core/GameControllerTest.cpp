@@ -286,12 +286,12 @@ TEST_F(GameControllerTest, NewGameMidGameStartsAfresh) {
 
 namespace {
 
-// A game in which a hint was asked enters no table: its end says so, and
+// A game in which a hint was shown enters no table: its end says so, and
 // the score file is not even read. The next game is judged as usual.
 TEST_F(GameControllerTest, HintedGameEntersNoTableAndTheNextOneDoes) {
     Start(3, 3);
     Click(0, 0);
-    ctl.HintAsked();
+    ctl.HintShown();
     for (auto [x, y] : {std::pair{1, 2}, {2, 0}, {0, 1}, {2, 2}, {1, 0}, {0, 2}, {2, 1}})
         Click(x, y);
     ASSERT_EQ(view.infos.size(), 1u);
@@ -300,7 +300,7 @@ TEST_F(GameControllerTest, HintedGameEntersNoTableAndTheNextOneDoes) {
     EXPECT_FALSE(std::filesystem::exists(dir / "hs.dat"));
 
     ctl.NewGame();
-    EXPECT_FALSE(ctl.HintWasAsked());
+    EXPECT_FALSE(ctl.HintWasShown());
     Click(1, 1); // stuck at once: 11, above the default table
     ASSERT_EQ(view.recordedScores.size(), 1u);
     EXPECT_EQ(view.recordedScores[0], 11);
@@ -312,7 +312,7 @@ TEST_F(GameControllerTest, HintedTourSaysSo) {
     Start(3, 4);
     for (std::size_t i = 0; i < tour.size(); ++i) {
         if (i == 3)
-            ctl.HintAsked();
+            ctl.HintShown();
         Click(tour[i].x, tour[i].y);
     }
     ASSERT_EQ(view.infos.size(), 1u);
@@ -537,7 +537,7 @@ TEST_P(AidTest, EndSaysHowTheGameWasHelped) {
     for (std::size_t i = 0; i < road.size(); ++i) {
         Click(road[i].x, road[i].y);
         if (i == 2 && c.hinted)
-            ctl.HintAsked();
+            ctl.HintShown();
         if (i == 3 && c.undone) {
             ctl.Undo();
             ctl.Redo();

@@ -15,6 +15,8 @@ void MessageBoxCloser::Poll() {
         if (!box || !box->isVisible())
             continue;
         seen.push_back({box->windowTitle(), box->text(), box->icon()});
+        if (whileOpen)
+            whileOpen();
         box->button(QMessageBox::Ok)->click();
     }
 }

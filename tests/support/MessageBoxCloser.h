@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 // Closes every message box that opens while it lives, as a player pressing
@@ -20,6 +21,8 @@ public:
 
     MessageBoxCloser();
     std::vector<Seen> seen;
+    // Called while each box is open, before it is closed.
+    std::function<void()> whileOpen;
 
 private:
     void Poll();

@@ -2,6 +2,7 @@
 
 #include "Artwork.h"
 #include "BoardSurface.h"
+#include "HintService.h"
 #include "frmMain.h"
 
 #include <QPixmap>
@@ -47,6 +48,12 @@ bool ShowAndWait(QWidget& w, std::source_location caller) {
         return false;
     }
     return true;
+}
+
+bool WaitForHintWorkers() {
+    const bool ended = QTest::qWaitFor([] { return HintService::Workers() == 0; }, 10000);
+    QCoreApplication::sendPostedEvents();
+    return ended;
 }
 
 void TypeText(QWidget* target, const QString& text) {

@@ -21,3 +21,6 @@ void TypeText(QWidget* target, const QString& text);
 // that is never shown or never becomes active fails the running test, at
 // the caller's line, and the answer is false.
 bool ShowAndWait(QWidget& w, std::source_location caller = std::source_location::current());
+// Waits until every hint worker of the process has ended, then delivers what
+// they posted; false if they did not end within 10 s.
+bool WaitForHintWorkers();

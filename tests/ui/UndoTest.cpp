@@ -64,9 +64,7 @@ protected:
                (w.mnuGameRedo->isEnabled() ? "r" : "-");
     }
     void WaitForHint() {
-        for (int i = 0; i < 1000 && w.HintPending(); ++i)
-            QTest::qWait(10);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Hints().Pending(); }, 20000));
     }
     TempDir dir;
     MessageBoxCloser boxes;
@@ -186,11 +184,11 @@ TEST_F(UndoTest, UndoAndRedoCancelTheHint) {
     ClickCell(w, 1, 2);
     w.mnuGameHint->trigger();
     w.mnuGameUndo->trigger();
-    EXPECT_FALSE(w.HintPending());
+    EXPECT_FALSE(w.Hints().Pending());
     w.mnuGameHint->trigger();
     w.mnuGameRedo->trigger();
-    EXPECT_FALSE(w.HintPending());
-    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.Hints().Pending());
+    EXPECT_TRUE(WaitForHintWorkers()); // whatever the cancelled searches posted is delivered
     EXPECT_EQ(w.picScr->HintMark(), QPoint(-1, -1));
     EXPECT_TRUE(boxes.seen.empty());
 
@@ -205,7 +203,7 @@ TEST_F(UndoTest, UndoAndRedoCancelTheHint) {
     EXPECT_TRUE(ShowsPicture(w, marked.x(), marked.y(), 0 + (marked.x() + marked.y()) % 2));
     // No knight to ask about now: F2 asks nothing.
     w.mnuGameHint->trigger();
-    EXPECT_FALSE(w.HintPending());
+    EXPECT_FALSE(w.Hints().Pending());
 }
 
 // A game with a move taken back ends with a box that says so, and the
