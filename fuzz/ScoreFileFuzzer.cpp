@@ -15,7 +15,7 @@
 
 namespace {
 
-std::filesystem::path ScoreFile() {
+std::filesystem::path FuzzFile() {
     static const std::filesystem::path file = [] {
         auto dir =
             std::filesystem::temp_directory_path() / ("vorlen-fuzz-" + std::to_string(getpid()));
@@ -64,7 +64,7 @@ std::string Trim(const std::string& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto file = ScoreFile();
+    const auto file = FuzzFile();
     const std::string input(reinterpret_cast<const char*>(data), size);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -63,7 +63,7 @@ ScoreFileStatus HighScores::LoadScores() {
         // Read-only, so that a write-protected file still shows its table.
         ScoreFile f;
         ScoreFileStatus st =
-            f.Open(m_file, ScoreFile::Mode::Read, ScoreFileStatus::Kind::ReadFailed);
+            f.Open(m_file, ScoreFile::Mode::Read, ScoreFileStatus::Kind::ReadFailed, m_lockWait);
         if (!st.Ok() && st.error != ENOENT)
             return st;
         if (st.Ok()) {
@@ -81,7 +81,7 @@ ScoreFileStatus HighScores::LoadScores() {
 ScoreFileStatus HighScores::Update(const std::function<bool(Table&)>& change) {
     ScoreFile f;
     ScoreFileStatus st =
-        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed);
+        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed, m_lockWait);
     if (!st.Ok())
         return st;
     unsigned char buf[FileBytes];
@@ -123,7 +123,7 @@ ScoreFileStatus HighScores::SaveScores() {
     const auto bytes = Encode(m_scores);
     ScoreFile f;
     ScoreFileStatus st =
-        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed);
+        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed, m_lockWait);
     if (st.Ok())
         st = f.WriteStart(bytes.data(), bytes.size());
     if (st.Ok())
@@ -188,14 +188,52 @@ void HighScores::SetName(int row, std::string_view utf8) {
     e.Stored.clear(); // typed now: written as typed
 }
 
+std::string HighScores::Anonymous(int mark) {
+    std::string bytes = std::string(std::size_t(mark), ' ') + cp1251::FromUtf8(DefaultName);
+    bytes.resize(NameBytes, ' ');
+    return bytes;
+}
+
+namespace {
+bool IsAnonymous(const ScoreEntry& e, std::int16_t score, const std::string& bytes) {
+    return e.Score == score && e.Name == HighScores::DefaultName && e.Stored == bytes;
+}
+
+// The mark for a new anonymous row of `score`: the count of rows holding
+// that score, taken round the five marks, and then the next one no
+// anonymous row of that score carries. So the anonymous rows of one score
+// never share their bytes, and a game whose row was pushed out meets its
+// own mark again only after several more equal scores.
+int FreshMark(const HighScores::Table& t, std::int16_t score) {
+    static const int Marks =
+        int(HighScores::NameBytes - cp1251::FromUtf8(HighScores::DefaultName).size()) + 1;
+    int mark = int(std::count_if(t.begin(), t.end(),
+                                 [&](const ScoreEntry& e) { return e.Score == score; })) %
+               Marks;
+    for (int tries = 0; tries < Marks; ++tries, mark = (mark + 1) % Marks) {
+        const std::string bytes = HighScores::Anonymous(mark);
+        if (std::none_of(t.begin(), t.end(),
+                         [&](const ScoreEntry& e) { return IsAnonymous(e, score, bytes); }))
+            break;
+    }
+    return mark;
+}
+} // namespace
+
 std::optional<int> HighScores::RecordScore(std::int16_t score, ScoreFileStatus* status) {
     std::optional<int> row;
+    std::string bytes;
     const ScoreFileStatus st = Update([&](Table& t) {
         row = FindRow(t, score);
-        if (row)
-            InsertInto(t, *row, score);
-        return row.has_value();
+        if (!row)
+            return false;
+        bytes = Anonymous(FreshMark(t, score));
+        InsertInto(t, *row, score);
+        t[std::size_t(*row)].Stored = bytes;
+        return true;
     });
+    if (st.Ok() && row)
+        m_recorded = bytes;
     if (status)
         *status = st;
     return st.Ok() ? row : std::nullopt;
@@ -205,15 +243,18 @@ std::optional<int> HighScores::StoreName(int row, std::int16_t score, std::strin
                                          ScoreFileStatus* status) {
     std::optional<int> found;
     const ScoreFileStatus st = Update([&](Table& t) {
-        for (int r = std::max(row, 0); r < Rows && !found; ++r) {
-            ScoreEntry& e = t[static_cast<std::size_t>(r)];
-            if (e.Score == score && e.Name == DefaultName) {
+        // Only higher and newer equal scores come above this game's row,
+        // so it is at `row` or below. Two rows with its bytes mean a later
+        // equal score came round to its mark: that one is above it.
+        for (int r = std::max(row, 0); r < Rows; ++r)
+            if (IsAnonymous(t[std::size_t(r)], score, m_recorded))
                 found = r;
-                e.Name = AsStored(utf8);
-                e.Stored.clear();
-            }
-        }
-        return found.has_value();
+        if (!found)
+            return false;
+        ScoreEntry& e = t[std::size_t(*found)];
+        e.Name = AsStored(utf8);
+        e.Stored.clear();
+        return true;
     });
     if (status)
         *status = st;

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "ScoreEntry.h"
+#include "ScoreFile.h"
 #include "ScoreFileStatus.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The five best scores and their file: five 12-byte records, row 0 first,
@@ -61,14 +64,22 @@ public:
     // in memory is what the file holds (on a failed write: what it held).
     //
     // Inserts score under DefaultName: the row it went to, or none when it
-    // enters no row (then nothing is written).
+    // enters no row (then nothing is written). The row's name bytes tell it
+    // from the other anonymous rows of that score (see Anonymous).
     std::optional<int> RecordScore(std::int16_t score, ScoreFileStatus* status);
-    // Names the row that holds this game's score: the first row from
-    // `row` down still holding (DefaultName, score), since other games'
-    // scores only push it down. None when it is no longer in the table
-    // (then nothing is written).
+    // Names this game's own row: the row RecordScore wrote, which other
+    // games' scores can only push down, found by its score and its name
+    // bytes from `row` down. None when it is no longer in the table (then
+    // nothing is written).
     std::optional<int> StoreName(int row, std::int16_t score, std::string_view utf8,
                                  ScoreFileStatus* status);
+
+    // The 10 name bytes of an anonymous row: DefaultName behind `mark`
+    // spaces (0..4), filled with spaces. Every mark reads as DefaultName.
+    static std::string Anonymous(int mark);
+
+    // How long each file operation waits for another game's lock.
+    void SetLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
     std::int32_t Total() const;
     const Table& Scores() const { return m_scores; }
@@ -85,4 +96,6 @@ private:
 
     std::filesystem::path m_file;
     Table m_scores;
+    std::chrono::milliseconds m_lockWait = ScoreFile::DefaultLockWait;
+    std::string m_recorded = Anonymous(0); // the name bytes RecordScore wrote
 };

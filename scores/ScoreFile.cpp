@@ -10,23 +10,61 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <cwctype>
+#include <string>
 #else
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-// How long a game waits for another one to finish its read and write,
-// which take milliseconds; a game stopped in the middle must not hang this
-// one for ever.
-constexpr auto LockWait = std::chrono::seconds(5);
-
 #ifdef _WIN32
 int OpenFile(const std::filesystem::path& p, bool write) {
+    SetLastError(0);
     const int flags = _O_BINARY | (write ? _O_RDWR | _O_CREAT : _O_RDONLY);
     return _wopen(p.c_str(), flags, _S_IREAD | _S_IWRITE);
+}
+// A device name (NUL, CON, COM1) opens as a character device, a named pipe
+// as a pipe; only a disk file is the score file. _wopen opens no folder.
+int NotRegular(int fd) {
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return GetFileType(h) == FILE_TYPE_DISK ? 0 : ScoreFileStatus::NotAFile;
+}
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
+constexpr DWORD DiskQuotaExceeded = 1295;
+
+// The C library folds many of the system's errors into EACCES or EINVAL;
+// the ones a player can meet keep their own meaning here.
+int LastError() {
+    switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case DiskQuotaExceeded:
+        return ScoreFileStatus::QuotaExceeded;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_IO_DEVICE:
+        return EIO;
+    default:
+        return errno;
+    }
 }
 // One byte far beyond any data is the lock: Windows locks are mandatory,
 // and locking the table itself would keep other programs from reading it.
@@ -41,24 +79,61 @@ bool TryLock(int fd, bool exclusive, bool* unsupported) {
     return false;
 }
 long long ReadAt(int fd, unsigned char* buf, std::size_t n, std::size_t off) {
+    SetLastError(0);
     if (_lseeki64(fd, static_cast<long long>(off), SEEK_SET) < 0)
         return -1;
     return _read(fd, buf, static_cast<unsigned>(n));
 }
 long long WriteAt(int fd, const unsigned char* buf, std::size_t n, std::size_t off) {
+    SetLastError(0);
     if (_lseeki64(fd, static_cast<long long>(off), SEEK_SET) < 0)
         return -1;
     return _write(fd, buf, static_cast<unsigned>(n));
 }
 int Flush(int fd) {
+    SetLastError(0);
     return _commit(fd);
 }
 int CloseFile(int fd) {
+    SetLastError(0);
     return _close(fd); // releases the lock with the handle
 }
+// The names Windows keeps for devices in every folder, with any extension:
+// CON cannot even be opened by a program without a console.
+bool IsDeviceName(const std::filesystem::path& p) {
+    std::wstring stem = p.stem().wstring();
+    for (wchar_t& c : stem)
+        c = static_cast<wchar_t>(towupper(c));
+    if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL")
+        return true;
+    return stem.size() == 4 &&
+           (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
+           stem[3] >= L'1' && stem[3] <= L'9';
+}
 #else
+// Never blocks: a pipe in the file's place would otherwise hold the open
+// until some other program opens its other end, and a terminal must not
+// become the program's.
 int OpenFile(const std::filesystem::path& p, bool write) {
-    return ::open(p.c_str(), (write ? O_RDWR | O_CREAT : O_RDONLY) | O_CLOEXEC, 0644);
+    const int flags = write ? O_RDWR | O_CREAT : O_RDONLY;
+    const int fd = ::open(p.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+int NotRegular(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (S_ISREG(st.st_mode))
+        return 0;
+    return S_ISDIR(st.st_mode) ? EISDIR : ScoreFileStatus::NotAFile;
+}
+int LastError() {
+    return errno;
+}
+bool IsDeviceName(const std::filesystem::path&) {
+    return false; // a device is reached through its file in the tree
 }
 bool TryLock(int fd, bool exclusive, bool* unsupported) {
     if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
@@ -80,28 +155,53 @@ int CloseFile(int fd) {
 }
 #endif
 
+// What stands in the file's place when opening it failed: a device, a folder or
+// something else that is no file explains the failure better than the
+// system's answer (Windows says "access denied" for a folder; Linux
+// cannot open a socket at all), and so does a name too long to be a file's.
+int WhyNotOpened(const std::filesystem::path& file, int error) {
+    if (IsDeviceName(file))
+        return ScoreFileStatus::NotAFile;
+    // No file system here takes a name longer than 255 units (Wine answers
+    // such a name with "path not found").
+    for (const auto& part : file)
+        if (part.native().size() > 255)
+            return ENAMETOOLONG;
+    std::error_code ec;
+    const auto st = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(st) || std::filesystem::is_regular_file(st))
+        return error;
+    return std::filesystem::is_directory(st) ? EISDIR : ScoreFileStatus::NotAFile;
+}
+
 } // namespace
 
 ScoreFileStatus ScoreFile::Failure(ScoreFileStatus::Kind kind, int error) {
     if (error == 0)
         error = EIO;
-    return {kind, std::generic_category().message(error), error};
+    std::string reason;
+    if (error == ScoreFileStatus::NotAFile)
+        reason = "not a regular file";
+    else if (error == ScoreFileStatus::QuotaExceeded && error < 0)
+        reason = "disk quota exceeded";
+    else
+        reason = std::generic_category().message(error);
+    return {kind, reason, error};
 }
 
 ScoreFileStatus ScoreFile::Open(const std::filesystem::path& file, Mode mode,
-                                ScoreFileStatus::Kind failKind) {
+                                ScoreFileStatus::Kind failKind, std::chrono::milliseconds wait) {
     const bool write = mode == Mode::ReadWrite;
     errno = 0;
     m_fd = OpenFile(file, write);
-    if (m_fd < 0) {
-        int error = errno;
-        // Windows answers a folder in the file's place with "access denied".
-        std::error_code ec;
-        if (error == EACCES && std::filesystem::is_directory(file, ec))
-            error = EISDIR;
-        return Failure(failKind, error);
+    if (m_fd < 0)
+        return Failure(failKind, WhyNotOpened(file, LastError()));
+    if (const int notRegular = NotRegular(m_fd)) {
+        CloseFile(m_fd);
+        m_fd = -1;
+        return Failure(failKind, notRegular);
     }
-    const auto until = std::chrono::steady_clock::now() + LockWait;
+    const auto until = std::chrono::steady_clock::now() + wait;
     for (;;) {
         bool unsupported = false;
         if (TryLock(m_fd, write, &unsupported) || unsupported)
@@ -129,7 +229,7 @@ ScoreFileStatus ScoreFile::ReadStart(unsigned char* buf, std::size_t size, std::
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return Failure(ScoreFileStatus::Kind::ReadFailed, errno);
+            return Failure(ScoreFileStatus::Kind::ReadFailed, LastError());
         if (n == 0)
             break;
         *got += static_cast<std::size_t>(n);
@@ -145,11 +245,11 @@ ScoreFileStatus ScoreFile::WriteStart(const unsigned char* buf, std::size_t size
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return Failure(ScoreFileStatus::Kind::WriteFailed, errno);
+            return Failure(ScoreFileStatus::Kind::WriteFailed, LastError());
         done += static_cast<std::size_t>(n);
     }
     if (Flush(m_fd) != 0)
-        return Failure(ScoreFileStatus::Kind::WriteFailed, errno);
+        return Failure(ScoreFileStatus::Kind::WriteFailed, LastError());
     return ScoreFileStatus::Success();
 }
 
@@ -160,6 +260,6 @@ ScoreFileStatus ScoreFile::Close() {
     const int rc = CloseFile(m_fd);
     m_fd = -1;
     if (rc != 0)
-        return Failure(ScoreFileStatus::Kind::WriteFailed, errno);
+        return Failure(ScoreFileStatus::Kind::WriteFailed, LastError());
     return ScoreFileStatus::Success();
 }

@@ -2,6 +2,7 @@
 
 #include "ScoreFileStatus.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 
@@ -18,11 +19,19 @@ public:
         ReadWrite, // created empty when absent; an exclusive lock
     };
 
+    // How long a game waits for another one to finish its read and write,
+    // which take milliseconds; a game stopped in the middle must not hang
+    // this one for ever.
+    static constexpr std::chrono::milliseconds DefaultLockWait{5000};
+
     // Opens and locks; a failure is reported as failKind with the
-    // system's reason. Waits a few seconds at most for another game to
-    // let go of the lock.
+    // system's reason. Opening never blocks, and anything but a regular
+    // file (a folder, a pipe, a device, a socket) is refused before a byte
+    // is read or written. Waits at most `wait` for another game to let go
+    // of the lock, then reports the file busy.
     ScoreFileStatus Open(const std::filesystem::path& file, Mode mode,
-                         ScoreFileStatus::Kind failKind);
+                         ScoreFileStatus::Kind failKind,
+                         std::chrono::milliseconds wait = DefaultLockWait);
     ~ScoreFile();
     ScoreFile() = default;
     ScoreFile(const ScoreFile&) = delete;

@@ -72,4 +72,9 @@ bool InstallQtTranslation() {
            QCoreApplication::installTranslator(&qtTexts);
 }
 
+void CentreOn(QWidget* window, const QWidget& owner) {
+    const QSize frame = window->frameGeometry().size();
+    window->move(owner.frameGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 } // namespace Looks

@@ -29,6 +29,9 @@ int TextRoom(const QWidget* w, QSize box);
 // Verdana): on both sides when centred, to the right when left-aligned.
 void PlaceFitting(QWidget* w, QRect designed, const QStringList& texts, Qt::Alignment align);
 
+// Places a secondary window, frame and all, with its centre on its owner's.
+void CentreOn(QWidget* window, const QWidget& owner);
+
 // Verdana 8.25 pt (DejaVu Sans where Verdana is missing).
 QFont WindowFont(qreal pointSize = 8.25, bool bold = false);
 // Makes DejaVu Sans stand in for Verdana; once, before any window.

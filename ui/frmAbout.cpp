@@ -99,10 +99,8 @@ frmAbout::frmAbout(QWidget* owner)
     SetTitle(QStringLiteral("Vorlen Tisk"));
     SetTitle(lblTitle->text() + QStringLiteral(" v%1.%2").arg(version::Major).arg(version::Minor));
 
-    if (owner) {
-        const QRect o = owner->frameGeometry();
-        move(o.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (owner)
+        Looks::CentreOn(this, *owner);
 }
 
 void frmAbout::SetTitle(const QString& text) {
@@ -114,7 +112,7 @@ void frmAbout::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const int button = event->button() == Qt::LeftButton ? 1 : 0;
     if (StartsMove(button, at.x() * Looks::TwipsPerPixel, at.y() * Looks::TwipsPerPixel))
-        modWindows::BeginWindowMove(this);
+        modWindows::BeginWindowMove(this, *event);
 }
 
 void frmAbout::mouseReleaseEvent(QMouseEvent* event) {

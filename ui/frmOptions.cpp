@@ -59,6 +59,9 @@ frmOptions::frmOptions(frmMain& owner)
     widthLabel->setBuddy(txtFieldWidth);
     heightLabel->setBuddy(txtFieldHeight);
     txtFieldWidth->installEventFilter(this);
+    // A paste or a drop that the key filter never sees (the context menu,
+    // Shift+Insert, the mouse) brings in its digits only.
+    connect(txtFieldWidth, &QLineEdit::textEdited, this, &frmOptions::KeepDigits);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setGeometry(Px(480), Px(1440), Px(975), Px(345));
@@ -74,25 +77,51 @@ frmOptions::frmOptions(frmMain& owner)
     txtFieldWidth->setText(QString::number(owner.FieldWidth()));
     txtFieldHeight->setText(QString::number(owner.FieldHeight()));
 
-    const QRect o = owner.frameGeometry();
-    move(o.center() - QPoint(width() / 2, height() / 2));
+    Looks::CentreOn(this, owner);
 }
 
+namespace {
+bool IsDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+// The control characters that edit a box's text when typed: Backspace (8),
+// Ctrl+V (22), Ctrl+X (24) and Ctrl+Z (26).
+bool EditsText(QChar c) {
+    return c == u'\b' || c == QChar(22) || c == QChar(24) || c == QChar(26);
+}
+} // namespace
+
 bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
-    // The width box takes digits only: Backspace and every printable
-    // character but a digit are dropped. Keys that type no printable
-    // character pass: Delete (X11 gives it the text U+007F), the arrows,
-    // Home, End, the Ctrl shortcuts (Ctrl+A gives U+0001), and Enter, Esc
-    // and Tab, which belong to the dialog's buttons and focus.
+    // The width box takes digits only: every typed character but a digit
+    // is dropped, the printable ones and those of Backspace, Ctrl+V, Ctrl+X
+    // and Ctrl+Z. Keys that type no character, or one that changes no text,
+    // pass: Delete (X11 gives it the text U+007F), the arrows, Home, End,
+    // Ctrl+A (U+0001) and Ctrl+C, and Enter, Esc and Tab, which belong to
+    // the dialog's buttons and focus.
     if (watched == txtFieldWidth && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace)
             return true;
         for (QChar c : key->text())
-            if (c.isPrint() && !(c >= u'0' && c <= u'9'))
+            if ((c.isPrint() && !IsDigit(c)) || EditsText(c))
                 return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmOptions::KeepDigits(const QString& text) {
+    QString digits;
+    int cursor = txtFieldWidth->cursorPosition();
+    for (int i = 0; i < text.size(); ++i) {
+        if (IsDigit(text[i]))
+            digits += text[i];
+        else if (i < txtFieldWidth->cursorPosition())
+            --cursor;
+    }
+    if (digits == text)
+        return;
+    txtFieldWidth->setText(digits);
+    txtFieldWidth->setCursorPosition(cursor);
 }
 
 void frmOptions::ShowError(const QString& text) {

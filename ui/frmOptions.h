@@ -31,6 +31,8 @@ protected:
 
 private:
     void ShowError(const QString& text);
+    // Drops every character but the digits from an edit of the width box.
+    void KeepDigits(const QString& text);
 
     frmMain& m_owner;
 };

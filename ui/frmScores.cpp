@@ -28,13 +28,26 @@ QString Reason(const ScoreFileStatus& status) {
         return QStringLiteral("папка не найдена");
     case EISDIR:
         return QStringLiteral("на месте файла находится папка");
+    case ScoreFileStatus::NotAFile:
+        return QStringLiteral("на месте файла находится не файл, а устройство или канал");
     case EROFS:
         return QStringLiteral("диск защищён от записи");
     case ENOSPC:
         return QStringLiteral("на диске нет места");
+    case ScoreFileStatus::QuotaExceeded:
+        return QStringLiteral("превышена дисковая квота");
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("файл занят другой программой");
+    case ELOOP:
+        return QStringLiteral("ссылки на файл замкнуты в кольцо");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("открыто слишком много файлов");
+    case EIO:
+        return QStringLiteral("ошибка ввода-вывода");
     default:
         return QString::fromLocal8Bit(status.reason.c_str());
     }
@@ -119,7 +132,15 @@ void frmScores::ReportFailure(const ScoreFileStatus& status) {
                   .arg(file, reason)
             : QStringLiteral("Не удалось сохранить таблицу рекордов в файл %1: %2")
                   .arg(file, reason);
-    QMessageBox box(QMessageBox::Critical, Looks::AppTitle, text, QMessageBox::Ok,
+    Say(QMessageBox::Critical, text);
+}
+
+void frmScores::Tell(const QString& text) {
+    Say(QMessageBox::Information, text);
+}
+
+void frmScores::Say(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, Looks::AppTitle, text, QMessageBox::Ok,
                     isVisible() ? static_cast<QWidget*>(this) : &m_owner);
     box.exec();
 }
@@ -129,8 +150,7 @@ void frmScores::ShowOpened() {
     winId();
     if (QWindow* w = windowHandle())
         w->setTransientParent(m_owner.windowHandle());
-    const QRect o = m_owner.frameGeometry();
-    move(o.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    Looks::CentreOn(this, m_owner);
     show();
     raise();
     activateWindow();
@@ -153,9 +173,13 @@ frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
     ScoreFileStatus st;
     const auto row = w->m_table.RecordScore(score, &st);
     if (!row) {
-        // Nothing was stored, so no row is shown as if it had been.
+        // Nothing was stored, so no row is shown as if it had been; the
+        // player was told the score qualified, so is told why it is not there.
         if (!st.Ok())
             w->ReportFailure(st);
+        else
+            w->Tell(QStringLiteral("Пока закрывалось сообщение об итоге игры, другие игроки "
+                                   "вытеснили этот результат из таблицы рекордов."));
         delete w;
         return nullptr;
     }
@@ -193,11 +217,8 @@ void frmScores::StoreName() {
     if (!st.Ok())
         ReportFailure(st);
     else if (!row)
-        QMessageBox(QMessageBox::Information, Looks::AppTitle,
-                    QStringLiteral("Пока вводилось имя, другие игроки вытеснили этот результат "
-                                   "из таблицы рекордов."),
-                    QMessageBox::Ok, this)
-            .exec();
+        Tell(QStringLiteral("Пока вводилось имя, другие игроки вытеснили этот результат "
+                            "из таблицы рекордов."));
 }
 
 void frmScores::cmdOK_Click() {

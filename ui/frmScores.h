@@ -3,6 +3,7 @@
 #include "HighScores.h"
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include <array>
 #include <cstdint>
@@ -50,6 +51,10 @@ private:
     void ShowOpened();
     void StoreName();
     void ReportFailure(const ScoreFileStatus& status);
+    // What happened to this game's score, in an information box.
+    void Tell(const QString& text);
+    // A box over this window, or over the main one while this is hidden.
+    void Say(QMessageBox::Icon icon, const QString& text);
 
     frmMain& m_owner;
     HighScores m_table;

@@ -1,6 +1,5 @@
 #include "modWindows.h"
 
-#include <QCursor>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -13,10 +12,13 @@ namespace modWindows {
 namespace {
 
 // Moves a window along with the pointer until the left button is released.
+// The grab offset is the press's own: by the time the press is handled the
+// pointer may have moved on, and an offset taken from where it is now would
+// leave the window behind it for the whole drag.
 class ManualMove : public QObject {
 public:
-    ManualMove(QWidget* window)
-        : QObject(window), m_window(window), m_offset(QCursor::pos() - window->pos()) {
+    ManualMove(QWidget* window, QPoint pressedAt)
+        : QObject(window), m_window(window), m_offset(pressedAt - window->pos()) {
         window->installEventFilter(this);
         window->grabMouse();
     }
@@ -30,6 +32,8 @@ protected:
         }
         if (e->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            // Where the button went up, whatever moves were merged or lost.
+            m_window->move(static_cast<QMouseEvent*>(e)->globalPosition().toPoint() - m_offset);
             m_window->releaseMouse();
             m_window->removeEventFilter(this);
             deleteLater();
@@ -53,11 +57,26 @@ bool NeedsTransparentOutside() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void BeginWindowMove(QWidget* window) {
+namespace {
+// The system's own move, where it holds the window where the press grabbed
+// it. Windows' move loop, as Qt starts it, begins from wherever the pointer
+// is once the loop runs, which on a busy machine is steps past the press
+// (under Wine a quick drag did not move the window at all): there the
+// program moves the window itself.
+bool SystemMove(QWidget* window) {
+#ifdef _WIN32
+    (void)window;
+    return false;
+#else
     QWindow* handle = window->windowHandle();
-    if (handle && handle->startSystemMove())
-        return;
-    new ManualMove(window);
+    return handle && handle->startSystemMove();
+#endif
+}
+} // namespace
+
+void BeginWindowMove(QWidget* window, const QMouseEvent& press) {
+    if (!SystemMove(window))
+        new ManualMove(window, press.globalPosition().toPoint());
 }
 
 bool ShellOpen(const QString& target) {

@@ -3,6 +3,7 @@
 #include <QPolygon>
 #include <QString>
 
+class QMouseEvent;
 class QWidget;
 
 // The few things the program asks of the system beyond ordinary windows:
@@ -18,10 +19,10 @@ void SetWindowPolygon(QWidget* window, const QPolygon& polygon);
 bool NeedsTransparentOutside();
 
 // Starts moving the window with the mouse, as a press on its title bar
-// would. Call from a mouse press; where the window system cannot do it (no
-// window manager), the window follows the pointer until the button is
-// released.
-void BeginWindowMove(QWidget* window);
+// would. Call from the handler of that press; where the window system
+// cannot do it (no window manager), the window follows the pointer, held
+// where the press grabbed it, until the button is released.
+void BeginWindowMove(QWidget* window, const QMouseEvent& press);
 
 // Asks the shell to open a web page or a mail link. Only the program's own
 // fixed texts are handed here.

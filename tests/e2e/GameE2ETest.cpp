@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -495,23 +497,21 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     EXPECT_NE(windowAt(g.x + 5, g.y + 200), about);
     EXPECT_NE(windowAt(g.x + 388, g.y + 200), about);
 
-    // A drag on the painted title bar moves it.
-    Xdo("mousemove --sync " + std::to_string(g.x + 200) + " " + std::to_string(g.y + 20));
-    Xdo("mousedown 1");
-    for (int k = 1; k <= 5; ++k) {
-        Xdo("mousemove --sync " + std::to_string(g.x + 200 + 8 * k) + " " +
-            std::to_string(g.y + 20 + 6 * k));
-        std::this_thread::sleep_for(30ms);
-    }
-    Xdo("mouseup 1");
-    // The move has landed once two looks a moment apart agree.
-    Geometry moved = GeometryOf(about);
+    // A drag on the painted title bar moves it by exactly the pointer's
+    // way, even when the steps come faster than the press is handled (the
+    // grab was once taken from where the pointer was by then).
+    std::string drag = "mousemove --sync " + std::to_string(g.x + 200) + " " +
+                       std::to_string(g.y + 20) + " mousedown 1";
+    for (int k = 1; k <= 5; ++k)
+        drag += " mousemove " + std::to_string(g.x + 200 + 8 * k) + " " +
+                std::to_string(g.y + 20 + 6 * k);
+    Xdo(drag + " mouseup 1");
+    Geometry moved;
     for (int i = 0; i < 100; ++i) {
-        std::this_thread::sleep_for(50ms);
-        const Geometry now = GeometryOf(about);
-        if (now.x == moved.x && now.y == moved.y && (now.x != g.x || now.y != g.y))
+        moved = GeometryOf(about);
+        if (moved.x - g.x == 40 && moved.y - g.y == 30)
             break;
-        moved = now;
+        std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(moved.x - g.x, 40);
     EXPECT_EQ(moved.y - g.y, 30);
@@ -521,6 +521,101 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
         " click 1");
     EXPECT_TRUE(WindowGone(about));
 }
+
+// The close band's top-left corner, (367, 15): X + Y\2 = 5617 and Y = 225
+// lie inside it. Under Wine a click there once left the window open after
+// a drag, as the system's move loop had taken the drag's release from the
+// program.
+TEST_F(GameE2E, AboutWindowClosesOnTheCornerOfItsCloseBandAfterADrag) {
+    Start();
+    Focus(main);
+    Xdo("key F1");
+    const std::string about = WaitWindow("О программе");
+    ASSERT_FALSE(about.empty()) << Log();
+    const Geometry g = GeometryOf(about);
+    Xdo("mousemove --sync " + std::to_string(g.x + 100) + " " + std::to_string(g.y + 20) +
+        " mousedown 1 mousemove " + std::to_string(g.x + 110) + " " + std::to_string(g.y + 30) +
+        " mouseup 1");
+    Geometry moved;
+    for (int i = 0; i < 100; ++i) {
+        moved = GeometryOf(about);
+        if (moved.x - g.x == 10 && moved.y - g.y == 10)
+            break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_EQ(moved.x - g.x, 10);
+    ASSERT_EQ(moved.y - g.y, 10);
+    Xdo("mousemove --sync " + std::to_string(moved.x + 367) + " " + std::to_string(moved.y + 15) +
+        " click 1");
+    EXPECT_TRUE(WindowGone(about));
+}
+
+// Windows' display scaling: Wine takes the system DPI from the registry
+// (LogPixels, 96 = 100 %), and Qt's windows platform scales from it as on
+// Windows. The main window, its cells and the About window with its shape
+// and zones all scale by the factor.
+class WindowsScalingE2E : public GameE2E, public testing::WithParamInterface<int> {
+protected:
+    static void SetDpi(int dpi) {
+        Wine("reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+             std::to_string(dpi) + " /f");
+        EndWine(); // read when the prefix's programs start again
+    }
+    void TearDown() override {
+        GameE2E::TearDown();
+        if (UnderWine())
+            SetDpi(96);
+    }
+};
+
+TEST_P(WindowsScalingE2E, ScalesTheWindowsAndKeepsCellsCrisp) {
+    if (!UnderWine())
+        GTEST_SKIP() << "the system DPI of Windows, under Wine";
+    const int dpi = GetParam();
+    const double f = dpi / 96.0;
+    SetDpi(dpi);
+    WriteSettings(3, 3);
+    Start(f);
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(3, 3);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 0); }))
+        << "no crisp plain board after Ctrl+N";
+    EXPECT_EQ(GeometryOf(main).w, int(std::lround(256 * f))); // 3 x 3: 3840 twips wide
+    ClickCell(origin, 0, 0);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 4); }))
+        << "no piece on (0, 0)";
+    const QImage shot = Screenshot();
+    EXPECT_TRUE(CellShows(shot, origin, 1, 2, 7)) << "hint";
+    EXPECT_TRUE(CellShows(shot, origin, 2, 1, 7)) << "hint";
+    EXPECT_TRUE(CellShows(shot, origin, 1, 1, 0)) << "plain";
+    EXPECT_TRUE(CellShows(shot, origin, 2, 2, 0)) << "plain";
+
+    Xdo("key F1");
+    const std::string about = WaitWindow("О программе");
+    ASSERT_FALSE(about.empty()) << Log();
+    const Geometry g = GeometryOf(about);
+    EXPECT_NEAR(g.w, 394 * f, 1);
+    EXPECT_NEAR(g.h, 235 * f, 1);
+    const std::string shape =
+        Shell("DISPLAY=" + s_x->Display() + " xwininfo -shape -id " + about + " 2>/dev/null");
+    int sw = 0, sh = 0;
+    const auto at = shape.find("shape extents:");
+    ASSERT_NE(at, std::string::npos) << shape;
+    ASSERT_EQ(std::sscanf(shape.c_str() + at, "shape extents: %dx%d", &sw, &sh), 2) << shape;
+    EXPECT_NEAR(sw, 393 * f, 1);
+    EXPECT_NEAR(sh, 235 * f, 1);
+    // The close band's top-left corner, (367, 15) in the window's own
+    // pixels, closes it at any scale.
+    Xdo("mousemove --sync " + std::to_string(g.x + int((367 + 0.5) * f)) + " " +
+        std::to_string(g.y + int((15 + 0.5) * f)) + " click 1");
+    EXPECT_TRUE(WindowGone(about));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowsScalingE2E, testing::Values(144, 192),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "At" + std::to_string(i.param * 100 / 96);
+                         });
 
 // Reads the end box's text as a player's helpers would: a screen reader's
 // AT-SPI on Linux; under Wine, Ctrl+C in the box, which copies a Windows

@@ -8,9 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -196,9 +207,11 @@ TEST_F(HighScoresTest, UntouchedRowsKeepTheirBytes) {
 // Two games from one folder: each qualifies, then its player names the row.
 struct InterleaveCase {
     const char* name;
+    std::vector<int> table; // the file's scores before; empty: no file
     int scoreA, scoreB;
     bool aNamesFirst;
     std::vector<std::string> names; // rows 0..4 afterwards
+    bool aPushedOut = false;        // B's row pushed A's out of the table
 };
 
 void PrintTo(const InterleaveCase& c, std::ostream* os) {
@@ -207,22 +220,29 @@ void PrintTo(const InterleaveCase& c, std::ostream* os) {
 
 class InterleaveTest : public HighScoresTest, public testing::WithParamInterface<InterleaveCase> {};
 
-TEST_P(InterleaveTest, NoGameLosesTheOthersScore) {
+TEST_P(InterleaveTest, EachGameNamesItsOwnRow) {
     const InterleaveCase& c = GetParam();
+    if (!c.table.empty())
+        WriteTable(c.table);
     HighScores a(File()), b(File());
     ScoreFileStatus st;
     const auto rowA = a.RecordScore(std::int16_t(c.scoreA), &st);
     ASSERT_TRUE(rowA);
     const auto rowB = b.RecordScore(std::int16_t(c.scoreB), &st);
     ASSERT_TRUE(rowB);
+    std::optional<int> namedA, namedB;
+    const auto nameA = [&] { namedA = a.StoreName(*rowA, std::int16_t(c.scoreA), "Aaa", &st); };
+    const auto nameB = [&] { namedB = b.StoreName(*rowB, std::int16_t(c.scoreB), "Bbb", &st); };
     if (c.aNamesFirst) {
-        a.StoreName(*rowA, std::int16_t(c.scoreA), "Aaa", &st);
-        b.StoreName(*rowB, std::int16_t(c.scoreB), "Bbb", &st);
+        nameA();
+        nameB();
     } else {
-        b.StoreName(*rowB, std::int16_t(c.scoreB), "Bbb", &st);
-        a.StoreName(*rowA, std::int16_t(c.scoreA), "Aaa", &st);
+        nameB();
+        nameA();
     }
     ASSERT_TRUE(st.Ok());
+    EXPECT_EQ(namedA.has_value(), !c.aPushedOut);
+    EXPECT_TRUE(namedB);
     HighScores file(File());
     ASSERT_TRUE(file.LoadScores().Ok());
     std::vector<std::string> names;
@@ -237,15 +257,72 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, InterleaveTest,
     testing::Values(
         // The reported loss: A waits for a name while B stores and names its own.
+        InterleaveCase{"EqualScoresBNamesFirst",
+                       {},
+                       11,
+                       11,
+                       false,
+                       {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+        // A's name once went to B's newer row, above its own.
+        InterleaveCase{"EqualScoresANamesFirst",
+                       {},
+                       11,
+                       11,
+                       true,
+                       {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+        InterleaveCase{"EqualScoresOnTheLastTwoRowsANamesFirst",
+                       {100, 90, 80, 5, 4},
+                       11,
+                       11,
+                       true,
+                       {"Row100", "Row90", "Row80", "Bbb", "Aaa"}},
+        // A's name once went to the row of B, whose newer score pushed A's out.
+        InterleaveCase{"EqualScoreOnTheLastRowPushedOutANamesFirst",
+                       {100, 90, 80, 70, 5},
+                       11,
+                       11,
+                       true,
+                       {"Row100", "Row90", "Row80", "Row70", "Bbb"},
+                       true},
+        InterleaveCase{"EqualScoreOnTheLastRowPushedOutBNamesFirst",
+                       {100, 90, 80, 70, 5},
+                       11,
+                       11,
+                       false,
+                       {"Row100", "Row90", "Row80", "Row70", "Bbb"},
+                       true},
         InterleaveCase{
-            "EqualScoresBNamesFirst", 11, 11, false, {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+            "BetterBPushesADown", {}, 11, 20, false, {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
         InterleaveCase{
-            "EqualScoresANamesFirst", 11, 11, true, {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}},
-        InterleaveCase{
-            "BetterBPushesADown", 11, 20, false, {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
-        InterleaveCase{
-            "WorseBGoesBelowA", 20, 11, false, {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}}),
+            "WorseBGoesBelowA", {}, 20, 11, false, {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}}),
     [](const testing::TestParamInfo<InterleaveCase>& i) { return i.param.name; });
+
+// Five games end with one score on a table they fill, and name their rows
+// in every order of a rotation: each name lands in the order of the
+// games, the newest on top, whatever row the other games' marks took.
+TEST_F(HighScoresTest, FiveEqualScoresNameTheirOwnRowsInAnyOrder) {
+    for (int first = 0; first < HighScores::Rows; ++first) {
+        std::filesystem::remove(File());
+        std::vector<HighScores> games(HighScores::Rows, HighScores(File()));
+        std::vector<int> rows;
+        ScoreFileStatus st;
+        for (HighScores& g : games) {
+            const auto row = g.RecordScore(7, &st);
+            ASSERT_TRUE(row);
+            rows.push_back(*row);
+        }
+        for (int k = 0; k < HighScores::Rows; ++k) {
+            const int i = (first + k) % HighScores::Rows;
+            ASSERT_TRUE(games[std::size_t(i)].StoreName(rows[std::size_t(i)], 7,
+                                                        "G" + std::to_string(i), &st))
+                << "game " << i << ", first " << first;
+        }
+        ASSERT_TRUE(table.LoadScores().Ok());
+        for (int r = 0; r < HighScores::Rows; ++r)
+            EXPECT_EQ(table.Scores()[std::size_t(r)].Name, "G" + std::to_string(4 - r))
+                << "first " << first;
+    }
+}
 
 TEST_F(HighScoresTest, ARowPushedOutOfTheTableIsNotNamed) {
     HighScores a(File()), b(File());
@@ -269,6 +346,7 @@ TEST_F(HighScoresTest, AHeldLockEndsInABusyFile) {
     ASSERT_TRUE(
         holder.Open(File(), ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed).Ok());
     HighScores other(File());
+    other.SetLockWait(std::chrono::milliseconds(30));
     ScoreFileStatus st;
     EXPECT_FALSE(other.RecordScore(99, &st));
     EXPECT_EQ(st.error, EBUSY);
@@ -359,6 +437,102 @@ TEST_F(HighScoresTest, FolderNamedInAnyScriptHoldsTheFile) {
     ASSERT_TRUE(again.LoadScores().Ok());
     EXPECT_EQ(again.Scores()[0].Name, "Юля");
 }
+
+// Something that is no file in the file's place: opening it must neither
+// block (a pipe with no writer held the game for good) nor write to it (a
+// device took the score and lost it); it is reported as the folder is.
+struct PlaceCase {
+    const char* name;
+    // Puts the thing in the file's place; answers the path to open.
+    std::function<std::filesystem::path(const std::filesystem::path& file)> make;
+    bool isFile; // a regular file behind it: used as one
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlaceTest : public HighScoresTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlaceTest, OnlyARegularFileHoldsTheTable) {
+    const PlaceCase& c = GetParam();
+    const std::filesystem::path file = c.make(File());
+    HighScores t(file);
+    if (c.isFile) {
+        ScoreFileStatus st;
+        ASSERT_EQ(t.RecordScore(77, &st), 0) << st.reason;
+        ASSERT_EQ(t.StoreName(0, 77, "Юля", &st), 0) << st.reason;
+        EXPECT_EQ(ReadBytes(file).substr(0, 12), Record(cp1251::FromUtf8("Юля"), 77));
+        return;
+    }
+    const ScoreFileStatus read = t.LoadScores();
+    EXPECT_EQ(read.kind, ScoreFileStatus::Kind::ReadFailed);
+    EXPECT_EQ(read.error, ScoreFileStatus::NotAFile) << read.reason;
+    EXPECT_FALSE(read.reason.empty());
+    ScoreFileStatus st;
+    EXPECT_FALSE(t.RecordScore(77, &st));
+    EXPECT_EQ(st.kind, ScoreFileStatus::Kind::WriteFailed);
+    EXPECT_EQ(st.error, ScoreFileStatus::NotAFile) << st.reason;
+    EXPECT_FALSE(t.SaveScores().Ok());
+    EXPECT_TRUE(t.IsHighScore(1)); // judged against the default table
+}
+
+#ifdef _WIN32
+std::filesystem::path Device(const char* name) {
+    return name;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Things, PlaceTest,
+    testing::Values(PlaceCase{"Nul", [](const auto&) { return Device("NUL"); }, false},
+                    PlaceCase{"Con", [](const auto&) { return Device("CON"); }, false},
+                    PlaceCase{"NulInAFolder", [](const auto& f) { return f.parent_path() / "NUL"; },
+                              false}),
+    [](const testing::TestParamInfo<PlaceCase>& i) { return i.param.name; });
+#else
+std::filesystem::path LinkTo(const std::filesystem::path& target,
+                             const std::filesystem::path& file) {
+    std::filesystem::create_symlink(target, file);
+    return file;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Things, PlaceTest,
+    testing::Values(
+        PlaceCase{"Fifo",
+                  [](const auto& f) {
+                      EXPECT_EQ(::mkfifo(f.c_str(), 0644), 0);
+                      return f;
+                  },
+                  false},
+        PlaceCase{"DevNull", [](const auto& f) { return LinkTo("/dev/null", f); }, false},
+        PlaceCase{"DevZero", [](const auto& f) { return LinkTo("/dev/zero", f); }, false},
+        PlaceCase{"Socket",
+                  [](const auto& f) {
+                      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                      sockaddr_un at{};
+                      at.sun_family = AF_UNIX;
+                      EXPECT_LT(f.string().size(), sizeof at.sun_path);
+                      std::strncpy(at.sun_path, f.c_str(), sizeof at.sun_path - 1);
+                      EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+                      ::close(fd); // the socket file stays
+                      return f;
+                  },
+                  false},
+        PlaceCase{"LinkToAFile",
+                  [](const auto& f) {
+                      WriteBytes(f.parent_path() / "real.dat", "");
+                      return LinkTo("real.dat", f);
+                  },
+                  true}),
+    [](const testing::TestParamInfo<PlaceCase>& i) { return i.param.name; });
+
+// A loop of links is the system's reason, kept for the window to word.
+TEST_F(HighScoresTest, ALoopOfLinksIsReportedAsOne) {
+    std::filesystem::create_symlink("hs.dat", File());
+    const ScoreFileStatus st = table.LoadScores();
+    EXPECT_EQ(st.kind, ScoreFileStatus::Kind::ReadFailed);
+    EXPECT_EQ(st.error, ELOOP);
+}
+#endif
 
 TEST_F(HighScoresTest, MissingFolderFailsToCreateTheFile) {
     HighScores lost(dir / "gone" / "hs.dat");

@@ -8,6 +8,7 @@
 // rather than through Qt's variables, because Wine hands no QT_* variable
 // on to a Windows program.
 #include "BoardSizeSettings.h"
+#include "FreshSettings.h"
 #include "Looks.h"
 
 #include <QApplication>
@@ -59,5 +60,6 @@ int main(int argc, char** argv) {
     QDir::setCurrent(home.path());
     Looks::InstallFontFallback();
     Looks::InstallQtTranslation();
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
     return RUN_ALL_TESTS();
 }

@@ -160,17 +160,21 @@ TEST(frmAboutTest, F1OpensItModallyOverTheMainWindow) {
     frmMain w(dir / "hs.dat");
     ShowAndWait(w);
     bool seen = false;
-    QTimer::singleShot(50, [&] {
+    // Looks for the window while it is open; the timer goes with the test,
+    // so it can never fire into a later one.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* a = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
-        seen = a != nullptr;
-        if (a) {
-            EXPECT_TRUE(a->isModal());
-            EXPECT_EQ(a->parentWidget(), &w);
-            EXPECT_LE((a->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(),
-                      2);
-            a->reject();
-        }
+        if (!a)
+            return;
+        poll.stop();
+        seen = true;
+        EXPECT_TRUE(a->isModal());
+        EXPECT_EQ(a->parentWidget(), &w);
+        EXPECT_LE((a->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
+        a->reject();
     });
+    poll.start(10);
     QTest::keyClick(&w, Qt::Key_F1);
     EXPECT_TRUE(seen);
 }

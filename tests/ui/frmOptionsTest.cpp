@@ -125,7 +125,7 @@ void PrintTo(const WidthKeysCase& c, std::ostream* os) {
 
 class WidthKeysTest : public frmOptionsTest, public testing::WithParamInterface<WidthKeysCase> {};
 
-TEST_P(WidthKeysTest, OnlyPrintableNonDigitsAndBackspaceAreDropped) {
+TEST_P(WidthKeysTest, EveryTypedNonDigitIsDropped) {
     const WidthKeysCase& c = GetParam();
     QGuiApplication::clipboard()->setText("7");
     frmOptions dialog(*main);
@@ -151,6 +151,7 @@ const Key End{Qt::Key_End, Qt::NoModifier, u""};
 const Key Left{Qt::Key_Left, Qt::NoModifier, u""};
 const Key CtrlA{Qt::Key_A, Qt::ControlModifier, u"\x01"};
 const Key CtrlV{Qt::Key_V, Qt::ControlModifier, u"\x16"};
+const Key CtrlX{Qt::Key_X, Qt::ControlModifier, u"\x18"};
 const Key Three{Qt::Key_3, Qt::NoModifier, u"3"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,13 +163,35 @@ INSTANTIATE_TEST_SUITE_P(
         WidthKeysCase{"LeftArrowThenDigit", 2, {Left, Delete, Three}, "13"},
         WidthKeysCase{"EndThenDigitIsCutAtTwo", 0, {End, Three}, "12"},
         WidthKeysCase{"CtrlASelectsForTheNextDigit", 2, {CtrlA, Three}, "3"},
-        WidthKeysCase{"CtrlVPastes", 0, {CtrlA, CtrlV}, "7"},
+        // Ctrl+V types code 22, which is no digit: it once pasted letters.
+        WidthKeysCase{"CtrlVIsDropped", 0, {CtrlA, CtrlV}, "12"},
+        WidthKeysCase{"CtrlXIsDropped", 0, {CtrlA, CtrlX}, "12"},
         WidthKeysCase{"BackspaceIsDropped", 2, {Backspace}, "12"},
         WidthKeysCase{"LatinLetterIsDropped", 1, {{Qt::Key_A, Qt::NoModifier, u"a"}}, "12"},
         WidthKeysCase{"CyrillicLetterIsDropped", 1, {{0x416, Qt::NoModifier, u"ж"}}, "12"},
         WidthKeysCase{"SpaceIsDropped", 1, {{Qt::Key_Space, Qt::NoModifier, u" "}}, "12"},
         WidthKeysCase{"SignIsDropped", 0, {{Qt::Key_Minus, Qt::NoModifier, u"-"}}, "12"}),
     [](const testing::TestParamInfo<WidthKeysCase>& i) { return i.param.name; });
+
+// A paste the key filter never sees (the context menu's "Paste") brings
+// in the clipboard's digits only; the height box takes it whole.
+TEST_F(frmOptionsTest, PasteIntoTheWidthBoxInsertsOnlyDigits) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    const auto pasted = [&](QLineEdit* box, const char* before, int cursor, const char* clip) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(clip));
+        box->setText(QString::fromUtf8(before));
+        box->setCursorPosition(cursor);
+        box->paste();
+        return box->text();
+    };
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "1", 1, "ab"), "1");
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "", 0, "a6"), "6");
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "1", 0, "Ж"), "1");
+    EXPECT_EQ(dialog.txtFieldWidth->cursorPosition(), 0);
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "", 0, "9"), "9");
+    EXPECT_EQ(pasted(dialog.txtFieldHeight, "1", 1, "ab"), "1a");
+}
 
 TEST_F(frmOptionsTest, HeightBoxTakesAnyCharacter) {
     frmOptions dialog(*main);
@@ -259,18 +282,23 @@ TEST_F(frmOptionsTest, SettingsItemIsDisabledWhileAGameRuns) {
 
 TEST_F(frmOptionsTest, CtrlOOpensTheDialogModally) {
     bool seen = false;
-    QTimer::singleShot(50, [&] {
+    // Looks for the dialog while it is open; the timer goes with the test,
+    // so it can never fire into a later one.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* d = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
-        seen = d != nullptr;
-        if (d) {
-            EXPECT_TRUE(d->isModal());
-            EXPECT_EQ(d->windowTitle(), "На стройку :-)");
-            EXPECT_EQ(d->parentWidget(), main.get());
-            d->txtFieldWidth->setText("4");
-            d->txtFieldHeight->setText("6");
-            d->cmdOK_Click();
-        }
+        if (!d)
+            return;
+        poll.stop();
+        seen = true;
+        EXPECT_TRUE(d->isModal());
+        EXPECT_EQ(d->windowTitle(), "На стройку :-)");
+        EXPECT_EQ(d->parentWidget(), main.get());
+        d->txtFieldWidth->setText("4");
+        d->txtFieldHeight->setText("6");
+        d->cmdOK_Click();
     });
+    poll.start(10);
     QTest::keyClick(main.get(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(seen);
     EXPECT_EQ(main->picScr->width(), 4 * 32 + 4);

@@ -15,6 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 class frmScoresTest : public testing::Test {
@@ -208,6 +214,98 @@ TEST_F(frmScoresTest, UnreadableFileIsReportedAndNothingStaysDisabled) {
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Critical);
     EXPECT_TRUE(w.isEnabled());
+}
+
+// What stands in the file's place, or what keeps it from being opened, in
+// the player's language: the system's words were English.
+struct ReasonCase {
+    const char* name;
+    // Spoils the file's place; answers the file the game is to use.
+    std::function<std::filesystem::path(const std::filesystem::path& file)> spoil;
+    const char* reason;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReasonTest : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ReasonTest, IsSaidInRussianAndNothingIsStored) {
+    TempDir dir;
+    const std::filesystem::path file = GetParam().spoil(dir / "hs.dat");
+    MessageBoxCloser boxes;
+    frmMain w(file);
+    w.mnuGameScores->trigger();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    const QString name = QString::fromStdString(file.filename().string());
+    EXPECT_EQ(boxes.seen[0].text,
+              QStringLiteral("Не удалось прочитать таблицу рекордов из файла ") + name + ": " +
+                  QString::fromUtf8(GetParam().reason));
+    ASSERT_NE(w.ScoresWindow(), nullptr);
+    w.ScoresWindow()->cmdOK_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmScores::AddScore(w, 32767), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Не удалось сохранить таблицу рекордов в файл ") +
+                                      name + ": " + QString::fromUtf8(GetParam().reason))
+        << boxes.seen[1].text.toStdString();
+}
+
+std::filesystem::path TooLongName(const std::filesystem::path& file) {
+    return file.parent_path() / (std::string(300, 'x') + ".dat");
+}
+
+#ifdef Q_OS_WIN
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReasonTest,
+    testing::Values(ReasonCase{"Device", [](const auto& f) { return f.parent_path() / "NUL"; },
+                               "на месте файла находится не файл, а устройство или канал"},
+                    ReasonCase{"NameTooLong", TooLongName, "слишком длинное имя файла"}),
+    [](const testing::TestParamInfo<ReasonCase>& i) { return i.param.name; });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Places, ReasonTest,
+    testing::Values(ReasonCase{"Fifo",
+                               [](const auto& f) {
+                                   EXPECT_EQ(::mkfifo(f.c_str(), 0644), 0);
+                                   return f;
+                               },
+                               "на месте файла находится не файл, а устройство или канал"},
+                    ReasonCase{"Device",
+                               [](const auto& f) {
+                                   std::filesystem::create_symlink("/dev/null", f);
+                                   return f;
+                               },
+                               "на месте файла находится не файл, а устройство или канал"},
+                    ReasonCase{"LoopOfLinks",
+                               [](const auto& f) {
+                                   std::filesystem::create_symlink(f.filename(), f);
+                                   return f;
+                               },
+                               "ссылки на файл замкнуты в кольцо"},
+                    ReasonCase{"NameTooLong", TooLongName, "слишком длинное имя файла"}),
+    [](const testing::TestParamInfo<ReasonCase>& i) { return i.param.name; });
+#endif
+
+// A's score qualified when its game ended, but B's better score pushed it
+// out before A's player closed the box: nothing opens, and A is told why.
+TEST_F(frmScoresTest, AScorePushedOutBeforeItIsStoredIsExplained) {
+    std::string bytes;
+    for (int score : {100, 90, 80, 70, 10})
+        bytes += Record("Row", score);
+    WriteBytes(dir / "hs.dat", bytes);
+    HighScores b(dir / "hs.dat");
+    ScoreFileStatus st;
+    ASSERT_EQ(b.RecordScore(89, &st), 2);
+    const std::string stored = ReadBytes(dir / "hs.dat");
+    EXPECT_EQ(frmScores::AddScore(w, 11), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.seen[0].text, "Пока закрывалось сообщение об итоге игры, другие игроки "
+                                  "вытеснили этот результат из таблицы рекордов.");
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), stored);
 }
 
 TEST_F(frmScoresTest, FailedNameWriteIsReportedAndNotShownAsStored) {
