@@ -344,11 +344,18 @@ TEST_P(ScaledGameE2E, PlacesTheKnightAndShowsHintsAndVisitedCells) {
             << "hint " << c.x << "," << c.y;
     EXPECT_TRUE(CellShows(shot, origin, 0, 0, 0));
     EXPECT_TRUE(CellShows(shot, origin, 7, 0, 1));
-    // A right click changes nothing.
-    const QPoint r = origin + QPoint(int(16 * m_scale), int(16 * m_scale));
+    // A right click on a jump changes nothing. The program takes its input
+    // in order, so once the arrow key sent after the click has shown the
+    // keyboard frame, the click has been handled too.
+    const QPoint r = origin + QPoint(int(BoardGeometry::CellCentre(5) * m_scale),
+                                     int(BoardGeometry::CellCentre(3) * m_scale));
     Xdo("mousemove --sync " + std::to_string(r.x()) + " " + std::to_string(r.y()) + " click 3");
-    std::this_thread::sleep_for(200ms);
-    EXPECT_TRUE(CellShows(Screenshot(), origin, 0, 0, 0));
+    Xdo("key Right");
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return !CellShows(s, origin, 4, 5, 5); }))
+        << "no keyboard frame on the knight after an arrow key";
+    const QImage after = Screenshot();
+    EXPECT_TRUE(CellShows(after, origin, 5, 3, 6)) << "the jump is still a hint";
+    EXPECT_FALSE(CellShows(after, origin, 4, 5, 3)) << "the knight has not moved on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledGameE2E, testing::Values(1.0, 2.0),
