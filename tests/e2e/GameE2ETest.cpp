@@ -188,6 +188,19 @@ protected:
         return false;
     }
 
+    // Where window id stands once it has moved by (dx, dy) from `from`, or
+    // where it stands when it never gets there.
+    Geometry WaitMovedBy(const std::string& id, Geometry from, int dx, int dy) {
+        Geometry now;
+        for (int i = 0; i < 100; ++i) {
+            now = GeometryOf(id);
+            if (now.x - from.x == dx && now.y - from.y == dy)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return now;
+    }
+
     Geometry GeometryOf(const std::string& id) {
         Geometry g;
         std::istringstream in(Xdo("getwindowgeometry --shell " + id));
@@ -513,13 +526,7 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
         drag += " mousemove " + std::to_string(g.x + 200 + 8 * k) + " " +
                 std::to_string(g.y + 20 + 6 * k);
     Xdo(drag + " mouseup 1");
-    Geometry moved;
-    for (int i = 0; i < 100; ++i) {
-        moved = GeometryOf(about);
-        if (moved.x - g.x == 40 && moved.y - g.y == 30)
-            break;
-        std::this_thread::sleep_for(50ms);
-    }
+    const Geometry moved = WaitMovedBy(about, g, 40, 30);
     EXPECT_EQ(moved.x - g.x, 40);
     EXPECT_EQ(moved.y - g.y, 30);
 
@@ -543,13 +550,7 @@ TEST_F(GameE2E, AboutWindowClosesOnTheCornerOfItsCloseBandAfterADrag) {
     Xdo("mousemove --sync " + std::to_string(g.x + 100) + " " + std::to_string(g.y + 20) +
         " mousedown 1 mousemove " + std::to_string(g.x + 110) + " " + std::to_string(g.y + 30) +
         " mouseup 1");
-    Geometry moved;
-    for (int i = 0; i < 100; ++i) {
-        moved = GeometryOf(about);
-        if (moved.x - g.x == 10 && moved.y - g.y == 10)
-            break;
-        std::this_thread::sleep_for(50ms);
-    }
+    const Geometry moved = WaitMovedBy(about, g, 10, 10);
     ASSERT_EQ(moved.x - g.x, 10);
     ASSERT_EQ(moved.y - g.y, 10);
     Xdo("mousemove --sync " + std::to_string(moved.x + 367) + " " + std::to_string(moved.y + 15) +
