@@ -1,11 +1,12 @@
 #include "GameController.h"
 
-#include "Arithmetic.h"
-
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <utility>
+
+#include "Arithmetic.h"
 
 const char* const GameController::StuckQualifiesText =
     "Некуда больше ходить :(\r\nНо Вы все-таки попали... на доску почёта.";
@@ -20,119 +21,118 @@ const char* const GameController::HintAndUndoLine = "(с подсказкой и
 const char* const GameController::TourTooSlowText =
     "Вы сделали это!\r\n\r\n     ...но слишком медленно...";
 
+struct GameController::Before {
+    bool begun = false;
+    bool hasKnight = false;
+    Cell knight;
+    std::array<Cell, Board::MaxMoves> moves{};
+    int moveCount = 0;
+};
+
 GameController::GameController(BoardView& view, std::filesystem::path scoreFile)
     : m_view(view), m_scores(std::move(scoreFile)) {}
+
+void GameController::PaintCell(Cell c, CellKind kind) {
+    m_view.PaintCell(c.x, c.y, PictureOf(kind, Board::Parity(c.x, c.y)));
+}
 
 void GameController::NewGame() {
     const int w = FieldWidth;
     const int h = FieldHeight;
     m_view.LayOut(w, h);
-    m_board.SetUp(w, h);
-    m_path.clear();
-    // Once per game, so that no placement allocates.
-    m_path.reserve(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
-    m_begun = false;
-    m_hintShown = false;
-    m_movesTakenBack = false;
+    m_state = GameState(w, h);
+    ++m_revision;
     for (int x = 0; x < w; ++x)
         for (int y = 0; y < h; ++y)
-            m_view.PaintCell(x, y, PictureOf(CellKind::Plain, Board::Parity(x, y)));
-    m_board.CurX = -1;
+            PaintCell({x, y}, CellKind::Plain);
     m_view.SetSurfaceEnabled(true);
     m_view.SetTickRunning(false);
     m_view.SetSettingsItemEnabled(true);
     m_seconds = 0;
     m_view.ShowSeconds(0);
-    m_steps = 0;
     m_view.ShowSteps(0);
 }
 
-void GameController::PaintHints(CellKind kind) {
-    for (const Cell& c : m_board)
-        m_view.PaintCell(c.x, c.y, PictureOf(kind, Board::Parity(c.x, c.y)));
-}
-
 MoveResult GameController::SurfaceMouseUp(int button, double X, double Y) {
-    if (button != 1 || !GameSetUp() || GameOver())
+    if (button != 1 || !m_state.IsSetUp() || m_state.IsOver())
         return MoveResult::Ignored;
     // A release dragged beyond the surface's edge names no cell: ignore it.
     const double rx = arith::RoundHalfEven(X);
     const double ry = arith::RoundHalfEven(Y);
-    if (!(rx >= 0 && rx < double(BoardGeometry::CellPixels) * m_board.Width() && ry >= 0 &&
-          ry < double(BoardGeometry::CellPixels) * m_board.Height()))
+    if (!(rx >= 0 && rx < double(BoardGeometry::CellPixels) * m_state.Width() && ry >= 0 &&
+          ry < double(BoardGeometry::CellPixels) * m_state.Height()))
         return MoveResult::Ignored;
-    const Cell cell{static_cast<int>(rx) / BoardGeometry::CellPixels,
-                    static_cast<int>(ry) / BoardGeometry::CellPixels};
-
-    if (m_board.CurX >= 0 && (m_board.IsVisited(cell.x, cell.y) || !m_board.IsJump(cell.x, cell.y)))
-        return MoveResult::Refused;
-    m_path.resize(std::size_t(m_steps)); // a new road: nothing to redo
-    m_path.push_back(cell);
-    return Place(cell);
+    return Choose(Cell{static_cast<int>(rx) / BoardGeometry::CellPixels,
+                       static_cast<int>(ry) / BoardGeometry::CellPixels});
 }
 
-MoveResult GameController::Place(Cell cell) {
-    if (!m_begun) {
-        m_begun = true;
+MoveResult GameController::Choose(Cell cell) {
+    if (!m_state.IsSetUp() || m_state.IsOver() || !m_state.GetBoard().Contains(cell.x, cell.y))
+        return MoveResult::Ignored;
+    if (!m_state.CanPlace(cell))
+        return MoveResult::Refused;
+    const Before before = Snapshot();
+    m_state.Place(cell);
+    return Repaint(before);
+}
+
+GameController::Before GameController::Snapshot() const {
+    Before b;
+    b.begun = m_state.Begun();
+    b.hasKnight = m_state.HasKnight();
+    if (b.hasKnight)
+        b.knight = m_state.Knight();
+    for (const Cell& c : m_state.GetBoard())
+        b.moves[std::size_t(b.moveCount++)] = c;
+    return b;
+}
+
+MoveResult GameController::Repaint(const Before& before) {
+    ++m_revision;
+    if (!before.begun) {
         m_view.SetTickRunning(true);
         m_view.SetSettingsItemEnabled(false);
-    } else if (m_board.CurX >= 0) {
-        PaintHints(CellKind::Plain);
-        m_view.PaintCell(m_board.CurX, m_board.CurY,
-                         PictureOf(CellKind::Visited, Board::Parity(m_board.CurX, m_board.CurY)));
     }
-
-    m_board.CurX = cell.x;
-    m_board.CurY = cell.y;
-    m_view.PaintCell(cell.x, cell.y, PictureOf(CellKind::Piece, Board::Parity(cell.x, cell.y)));
-    m_board.MarkVisited(cell.x, cell.y);
-    ++m_steps;
-    m_view.ShowSteps(std::min(m_steps, CounterMax));
-
-    m_board.BuildMoves();
-    if (m_board.HasMoves()) {
-        PaintHints(CellKind::Hint);
-        return MoveResult::Placed;
+    for (int i = 0; i < before.moveCount; ++i)
+        PaintCell(before.moves[std::size_t(i)], CellKind::Plain);
+    if (before.hasKnight)
+        PaintCell(before.knight, m_state.KindAt(before.knight) == CellKind::Visited
+                                     ? CellKind::Visited
+                                     : CellKind::Plain);
+    if (m_state.HasKnight())
+        PaintCell(m_state.Knight(), CellKind::Piece);
+    m_view.ShowSteps(std::min(m_state.Steps(), CounterMax));
+    for (const Cell& c : m_state.GetBoard())
+        PaintCell(c, CellKind::Hint);
+    if (const auto result = m_state.Result(m_seconds)) {
+        EndGame(*result);
+        return MoveResult::Ended;
     }
-    EndGame();
-    return MoveResult::Ended;
+    return MoveResult::Placed;
 }
 
 void GameController::Undo() {
-    if (!CanUndo())
+    if (!m_state.CanUndo())
         return;
-    m_movesTakenBack = true;
-    PaintHints(CellKind::Plain);
-    const Cell left = m_path[std::size_t(m_steps) - 1];
-    m_board.ClearVisited(left.x, left.y);
-    m_view.PaintCell(left.x, left.y, PictureOf(CellKind::Plain, Board::Parity(left.x, left.y)));
-    --m_steps;
-    if (m_steps > 0) {
-        const Cell back = m_path[std::size_t(m_steps) - 1];
-        m_board.CurX = back.x;
-        m_board.CurY = back.y;
-        m_view.PaintCell(back.x, back.y, PictureOf(CellKind::Piece, Board::Parity(back.x, back.y)));
-    } else {
-        m_board.CurX = -1; // the clock runs on: the game has begun
-    }
-    m_view.ShowSteps(std::min(m_steps, CounterMax));
-    // The cell just left is free again and one jump away: the game goes on.
-    m_board.BuildMoves();
-    PaintHints(CellKind::Hint);
+    const Before before = Snapshot();
+    m_state.Undo();
+    Repaint(before);
 }
 
 void GameController::Redo() {
-    if (CanRedo())
-        Place(m_path[std::size_t(m_steps)]);
+    if (!m_state.CanRedo())
+        return;
+    const Before before = Snapshot();
+    m_state.Redo();
+    Repaint(before);
+}
+
+void GameController::HintShown() {
+    m_state.MarkHinted();
 }
 
 std::int16_t GameController::Score(int steps, int seconds, int w, int h) {
-    const double cells = double(w) * double(h);
-    if (steps < cells)
-        return arith::RoundToInt16(steps * 100.0 / cells);
-    // A tour finished within its first second counts as one second.
-    const double s = std::max(seconds, 1);
-    return arith::RoundToInt16(1000.0 / s * cells + 100.0);
+    return GameResult{w, h, steps, seconds, {}}.Score();
 }
 
 const char* GameController::AidLine(bool hinted, bool movesTakenBack) {
@@ -141,28 +141,31 @@ const char* GameController::AidLine(bool hinted, bool movesTakenBack) {
     return movesTakenBack ? UndoLine : nullptr;
 }
 
-void GameController::EndGame() {
+std::string GameController::EndText(const GameResult& r, bool qualifies) {
+    if (const char* aid = AidLine(r.aids.hint, r.aids.undo))
+        return std::string(r.Tour() ? TourText : StuckText) + "\r\n" + aid;
+    if (r.Tour())
+        return qualifies ? TourQualifiesText : TourTooSlowText;
+    return qualifies ? StuckQualifiesText : StuckTooLowText;
+}
+
+void GameController::EndGame(const GameResult& result) {
     m_view.SetSurfaceEnabled(false);
     m_view.SetTickRunning(false);
     m_view.SetSettingsItemEnabled(true);
 
-    const int w = m_board.Width();
-    const int h = m_board.Height();
-    const bool stuck = double(m_steps) < double(w) * double(h);
-    const std::int16_t score = Score(m_steps, m_seconds, w, h);
-
-    if (const char* aid = AidLine(m_hintShown, m_movesTakenBack)) {
+    if (result.aids.Any()) {
         // Helped: no score to judge, the file is not even read.
-        m_view.ShowInfo(std::string(stuck ? StuckText : TourText) + "\r\n" + aid);
+        m_view.ShowInfo(EndText(result, false));
         return;
     }
-    if (m_scores.IsHighScore(score)) {
-        m_view.ShowInfo(stuck ? StuckQualifiesText : TourQualifiesText);
+    const std::int16_t score = result.Score();
+    const bool qualifies = m_scores.IsHighScore(score);
+    m_view.ShowInfo(EndText(result, qualifies));
+    if (qualifies) {
         m_view.SetMainWindowEnabled(false);
         if (!m_view.RecordScore(score))
             m_view.SetMainWindowEnabled(true);
-    } else {
-        m_view.ShowInfo(stuck ? StuckTooLowText : TourTooSlowText);
     }
 }
 

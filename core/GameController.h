@@ -1,18 +1,21 @@
 #pragma once
 
-#include "Board.h"
 #include "BoardGeometry.h"
 #include "BoardView.h"
+#include "GameResult.h"
+#include "GameState.h"
 #include "HighScores.h"
 #include "MoveResult.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <vector>
+#include <string>
 
-// One game from set-up to score. Reaches the screen only through BoardView;
-// keeps no clock of its own: the view delivers Tick() once a second while
-// SetTickRunning(true) is in force.
+// One game from set-up to score. It owns the game's state (GameState) and
+// the seconds; every change is made to the state first and then painted
+// from what changed, through BoardView only. It keeps no clock of its own:
+// the view delivers Tick() once a second while SetTickRunning(true) is in
+// force.
 class GameController {
 public:
     // The end texts, UTF-8 with "\r\n" line breaks.
@@ -43,14 +46,18 @@ public:
     void NewGame();
     // A mouse button released over the board surface: button 1 left,
     // 2 right, 4 middle; X, Y in pixels from the drawing area's top-left.
-    // A placement clears what could be redone.
+    // The left button names the cell under it (rounded half to even, then
+    // divided by the cell's size) and goes on as Choose.
     MoveResult SurfaceMouseUp(int button, double X, double Y);
+    // The player chose a cell for the knight, by the mouse or the keys.
+    // A placement clears what could be redone.
+    MoveResult Choose(Cell cell);
     // The one-second tick.
     void Tick();
     // A hint told the player something about this game (a cell to go to,
     // or that no tour is left): its score enters no table.
-    void HintShown() { m_hintShown = GameSetUp(); }
-    bool HintWasShown() const { return m_hintShown; }
+    void HintShown();
+    bool HintWasShown() const { return m_state.GetAids().hint; }
 
     // Takes back the last placement of the running game: its cell is free
     // again, the knight back where it came from (the first placement taken
@@ -62,14 +69,25 @@ public:
     // Puts back the last placement taken back, as a placement. Nothing while
     // CanRedo() is false.
     void Redo();
-    bool CanUndo() const { return m_steps > 0 && !GameOver(); }
-    bool CanRedo() const { return !GameOver() && std::size_t(m_steps) < m_path.size(); }
-    bool MovesTakenBack() const { return m_movesTakenBack; }
 
-    int Steps() const { return m_steps; }
+    // What the view may offer now.
+    bool IsRunning() const { return m_state.IsRunning(); }
+    bool CanUndo() const { return m_state.CanUndo(); }
+    bool CanRedo() const { return m_state.CanRedo(); }
+    // A hint is about the knight's position: only while one stands in a
+    // running game.
+    bool CanHint() const { return m_state.IsRunning() && m_state.HasKnight(); }
+    bool MovesTakenBack() const { return m_state.GetAids().undo; }
+
+    // The game as it stands; the view reads it, never changes it.
+    const GameState& State() const { return m_state; }
+    // Counts every change of the state, so that the view can tell whether
+    // anything happened since it last looked.
+    unsigned Revision() const { return m_revision; }
+    int Steps() const { return m_state.Steps(); }
     int Seconds() const { return m_seconds; }
-    const Board& GetBoard() const { return m_board; }
-    bool GameSetUp() const { return m_board.Width() > 0; }
+    const Board& GetBoard() const { return m_state.GetBoard(); }
+    bool GameSetUp() const { return m_state.IsSetUp(); }
 
     // The score of a game that ended after steps placements on a w x h
     // board, seconds after the first one.
@@ -77,24 +95,24 @@ public:
     // Why a game enters no table, the line its end box adds; null for a game
     // that plays for the table.
     static const char* AidLine(bool hinted, bool movesTakenBack);
+    // The end box's text for a result; qualifies only matters for a game
+    // with no aids, whose score was judged against the table.
+    static std::string EndText(const GameResult& result, bool qualifies);
 
 private:
-    // The knight stands and has nowhere to go.
-    bool GameOver() const { return m_board.CurX >= 0 && !m_board.HasMoves(); }
-    void PaintHints(CellKind kind);
-    // Puts the knight on a cell it may go to, and counts the step.
-    MoveResult Place(Cell cell);
-    void EndGame();
+    // What painting a change needs of the state before it.
+    struct Before;
+    Before Snapshot() const;
+    // Paints the change from before to the state now: the old hints plain,
+    // the cell the knight left as it is now, the knight, the steps, the new
+    // hints in list order; then the end, when the game is over.
+    MoveResult Repaint(const Before& before);
+    void PaintCell(Cell c, CellKind kind);
+    void EndGame(const GameResult& result);
 
     BoardView& m_view;
     HighScores m_scores;
-    Board m_board;
-    int m_steps = 0;
+    GameState m_state;
     int m_seconds = 0;
-    // Every placement still in effect, then those taken back that can be
-    // redone, in the order made; the first m_steps are in effect.
-    std::vector<Cell> m_path;
-    bool m_begun = false; // the first placement was made: the clock runs
-    bool m_hintShown = false;
-    bool m_movesTakenBack = false;
+    unsigned m_revision = 0;
 };

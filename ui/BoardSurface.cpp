@@ -23,9 +23,9 @@ QString BoardSurface::CellName(QPoint c, int h) {
 QString BoardSurface::CellText(QPoint cell) const {
     static const QString Holds[] = {QStringLiteral("свободна"), QStringLiteral("пройдена"),
                                     QStringLiteral("конь"), QStringLiteral("возможный ход")};
-    const int k = PictureAt(cell.x(), cell.y());
-    QString text = CellName(cell, m_height) + QStringLiteral(", ") +
-                   Holds[k < 0 ? 0 : int(PictureNumbered(k).kind) / 2];
+    const bool known = m_game && m_game->Width() == m_width && m_game->Height() == m_height;
+    const CellKind kind = known ? m_game->KindAt(Cell{cell.x(), cell.y()}) : CellKind::Plain;
+    QString text = CellName(cell, m_height) + QStringLiteral(", ") + Holds[int(kind) / 2];
     if (cell == m_hint)
         text += QStringLiteral(", подсказка");
     return text;
@@ -76,10 +76,14 @@ void BoardSurface::SetBoard(int w, int h) {
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
-    if (picture.kind == CellKind::Piece) // the piece: the cursor follows the knight
-        SetCursor(QPoint(x, y), m_cursorShown);
-    else if (m_cursor == QPoint(x, y))
+    if (m_cursor == QPoint(x, y))
         m_announcement.clear(); // said of what the cell held
+}
+
+void BoardSurface::FollowKnight() {
+    if (m_game && m_game->HasKnight() && m_game->Width() == m_width &&
+        m_game->Height() == m_height)
+        SetCursor(QPoint(m_game->Knight().x, m_game->Knight().y), m_cursorShown);
 }
 
 QRect BoardSurface::CellRect(QPoint cell) const {
@@ -158,9 +162,7 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
             SetCursor(m_cursor, true);
             Speak();
         } else {
-            m_keyRelease = true;
-            emit MouseUp(1, CellCentre(m_cursor.x()), CellCentre(m_cursor.y()));
-            m_keyRelease = false;
+            emit CellChosen(m_cursor);
         }
         event->accept();
         return;

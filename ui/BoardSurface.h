@@ -2,6 +2,7 @@
 
 #include "BoardGeometry.h"
 #include "CellPicture.h"
+#include "GameState.h"
 #include "PictureCache.h"
 
 #include <QImage>
@@ -19,9 +20,9 @@
 //
 // While enabled it also takes the keyboard: the arrow keys move a cursor
 // one cell (it stops at the edges), and Space or Enter on the cursor's cell
-// is a left-button release over that cell's centre. The cursor is hidden
-// until the first cursor key of a board, starts on the centre cell, follows
-// the knight (the cell painted with the piece), stays while the window is
+// chooses the cursor's cell, as a left click there does. The cursor is
+// hidden until the first cursor key of a board, starts on the centre cell,
+// follows the knight (FollowKnight, from the game's state), stays while the window is
 // disabled for a while (another window over it) and goes when the surface
 // itself is (the end of the game).
 //
@@ -39,6 +40,13 @@ public:
 
     // Sizes the surface for a w x h board and forgets the start-up picture.
     void SetBoard(int w, int h);
+    // The game whose cells a screen reader hears and whose knight the
+    // cursor follows; it must outlive the surface. None: every cell reads
+    // as free.
+    void SetGame(const GameState* game) { m_game = game; }
+    // Puts the cursor on the knight, shown or hidden as it is; nothing while
+    // no knight stands.
+    void FollowKnight();
     // 0 <= x < w; 0 <= y < h.
     void PaintCell(int x, int y, CellPicture picture);
     // The number of the picture on a cell (CellPicture::Index), or -1 where
@@ -73,9 +81,7 @@ public:
     // A screen reader says text now, as the cursor's cell's name, until the
     // cursor moves or its cell changes; nothing while the cursor is hidden.
     void Announce(const QString& text);
-    // True while MouseUp is being emitted for Space or Enter on the cursor.
-    bool ReleaseFromKeys() const { return m_keyRelease; }
-    // The release from the keys was refused: the reader says so and the
+    // The cell chosen by the keys was refused: the reader says so and the
     // system beeps.
     void MoveRefused();
 
@@ -83,6 +89,8 @@ signals:
     // A mouse button was released: button 1 left, 2 right, 4 middle; x, y
     // in pixels from the drawing area's top-left corner.
     void MouseUp(int button, double x, double y);
+    // Space or Enter on the shown cursor: the player chose its cell.
+    void CellChosen(QPoint cell);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -109,10 +117,10 @@ private:
     QPoint m_cursor;
     QPoint m_hint{-1, -1};
     bool m_cursorShown = false;
-    bool m_keyRelease = false;
     QString m_announcement; // the cursor cell's name while not empty
     int m_width = 0;
     int m_height = 0;
+    const GameState* m_game = nullptr;
     std::vector<signed char> m_cells; // x + y * w
     PictureCache m_art;               // by picture number
     PictureCache m_startupArt;

@@ -27,16 +27,6 @@ using Looks::Px;
 using namespace MainLayout;
 
 namespace {
-// The knight's moves from where it stands: asked while the controller
-// shows the step, before it lists them itself.
-int MovesFrom(const Board& b) {
-    int n = 0;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            n += b.IsJump(x, y) && !b.IsVisited(x, y);
-    return n;
-}
-
 QIcon AppIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})
@@ -60,6 +50,7 @@ frmMain::frmMain(std::filesystem::path scoreFile)
     BuildMenu();
     BuildClient();
     Connect();
+    Sync(); // no game yet: nothing to ask, take back or bring back
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,13 +83,11 @@ void frmMain::BuildMenu() {
     mnuGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuGameHint = mnuGame->addAction(QStringLiteral("Подсказка"));
     mnuGameHint->setShortcut(QKeySequence(Qt::Key_F2));
-    mnuGameHint->setEnabled(false); // while a game runs
     mnuGameUndo = mnuGame->addAction(QStringLiteral("Отменить ход"));
     mnuGameUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     mnuGameRedo = mnuGame->addAction(QStringLiteral("Вернуть ход"));
     mnuGameRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    UpdateUndoItems();
     mnuGame->addSeparator();
     mnuGameOptions = mnuGame->addAction(QStringLiteral("Настройки..."));
     mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -138,6 +127,7 @@ void frmMain::BuildClient() {
     imgStep->setAccessibleName(QStringLiteral("Следы"));
 
     picScr = new BoardSurface(client);
+    picScr->SetGame(&m_controller.State());
     picScr->move(Px(start.surfaceLeft), Px(SurfaceTop));
     picScr->setEnabled(false);
 
@@ -156,12 +146,10 @@ void frmMain::Connect() {
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(picScr, &BoardSurface::MouseUp, this, [this](int button, double x, double y) {
-        const MoveResult result = m_controller.SurfaceMouseUp(button, x, y);
-        if (result == MoveResult::Placed || result == MoveResult::Ended)
-            DropHint();
-        if (result == MoveResult::Refused && picScr->ReleaseFromKeys())
-            picScr->MoveRefused();
-        UpdateUndoItems();
+        AfterChoice(m_controller.SurfaceMouseUp(button, x, y), false);
+    });
+    connect(picScr, &BoardSurface::CellChosen, this, [this](QPoint cell) {
+        AfterChoice(m_controller.Choose(Cell{cell.x(), cell.y()}), true);
     });
     connect(tmrTimer, &QTimer::timeout, this, [this] { m_controller.Tick(); });
     connect(&m_hints, &HintService::Answered, this, &frmMain::ShowHint);
@@ -182,19 +170,33 @@ void frmMain::CentreOnScreen() {
     }
 }
 
+void frmMain::AfterChoice(MoveResult result, bool fromKeys) {
+    // A mouse player hears nothing of a refusal; a keyboard player hears it.
+    if (result == MoveResult::Refused && fromKeys)
+        picScr->MoveRefused();
+    Sync();
+}
+
+void frmMain::Sync() {
+    if (m_controller.Revision() != m_seenRevision) {
+        m_seenRevision = m_controller.Revision();
+        DropHint();
+    }
+    mnuGameHint->setEnabled(m_controller.CanHint());
+    mnuGameUndo->setEnabled(m_controller.CanUndo());
+    mnuGameRedo->setEnabled(m_controller.CanRedo());
+}
+
 void frmMain::mnuGameNew_Click() {
-    DropHint();
     m_controller.NewGame();
-    UpdateUndoItems();
+    Sync();
 }
 
 const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
 const QString frmMain::UndecidedText = QStringLiteral("Не удалось решить за отведённое время.");
 
 void frmMain::mnuGameHint_Click() {
-    // Only while a game runs, and not after its first placement was taken
-    // back: there is no knight to ask about.
-    if (tmrTimer->isActive() && m_controller.GetBoard().CurX >= 0)
+    if (m_controller.CanHint())
         m_hints.Request(m_controller.GetBoard());
 }
 
@@ -225,20 +227,13 @@ void frmMain::ShowHint(const TourSolver::Result& result) {
 }
 
 void frmMain::mnuGameUndo_Click() {
-    DropHint(); // asked about a position that is going
     m_controller.Undo();
-    UpdateUndoItems();
+    Sync();
 }
 
 void frmMain::mnuGameRedo_Click() {
-    DropHint();
     m_controller.Redo();
-    UpdateUndoItems();
-}
-
-void frmMain::UpdateUndoItems() {
-    mnuGameUndo->setEnabled(m_controller.CanUndo());
-    mnuGameRedo->setEnabled(m_controller.CanRedo());
+    Sync();
 }
 
 void frmMain::mnuGameOptions_Click() {
@@ -281,8 +276,6 @@ void frmMain::PaintCell(int x, int y, CellPicture picture) {
 
 void frmMain::SetSurfaceEnabled(bool on) {
     picScr->setEnabled(on);
-    if (!on) // the end: the box that says so finds nothing to take back
-        UpdateUndoItems();
     if (on) // a new game: the keys work at once
         picScr->setFocus(Qt::OtherFocusReason);
 }
@@ -292,7 +285,6 @@ void frmMain::SetTickRunning(bool on) {
         tmrTimer->start();
     else
         tmrTimer->stop();
-    mnuGameHint->setEnabled(on); // the tick runs exactly while a game runs
 }
 
 void frmMain::SetSettingsItemEnabled(bool on) {
@@ -307,21 +299,24 @@ void frmMain::ShowSteps(int n) {
     digSteps->SetValue(n);
     // For screen readers: where the knight stands now and how it goes on,
     // said at once to a keyboard player (a placement, or a step taken back).
-    const Board& b = m_controller.GetBoard();
-    if (b.CurX < 0) {
+    // The controller has changed the state before it shows the step.
+    const GameState& game = m_controller.State();
+    picScr->FollowKnight();
+    if (!game.HasKnight()) {
         picScr->setAccessibleDescription(QStringLiteral("Ходов: 0"));
         return;
     }
     const QString report = QStringLiteral("конь на %1, ход %2, возможных ходов: %3")
-                               .arg(BoardSurface::CellName(QPoint(b.CurX, b.CurY), b.Height()))
+                               .arg(BoardSurface::CellName(
+                                   QPoint(game.Knight().x, game.Knight().y), game.Height()))
                                .arg(n)
-                               .arg(MovesFrom(b));
+                               .arg(game.GetBoard().MoveCount());
     picScr->setAccessibleDescription(report);
     picScr->Announce(report);
 }
 
 void frmMain::ShowInfo(const std::string& text) {
-    DropHint(); // the end of the game
+    Sync(); // the end of the game: the menu says so before the box opens
     QString t = QString::fromStdString(text);
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QMessageBox::Information, Looks::AppTitle, t, QMessageBox::Ok, this);

@@ -93,15 +93,20 @@ private:
     void BuildClient();
     void Connect();
     void CentreOnScreen();
-    // Undo and redo are offered exactly while the controller has one to do.
-    void UpdateUndoItems();
+    // After every call into the controller: a hint about a position that
+    // changed goes (the mark and any answer on its way), and the items
+    // that depend on the game are offered as the controller says.
+    void Sync();
     // The position a hint was about is gone: the mark goes, and so does an
     // answer still on its way.
     void DropHint();
+    // A cell chosen by the mouse (fromKeys false) or the keys.
+    void AfterChoice(MoveResult result, bool fromKeys);
     void ShowHint(const TourSolver::Result& result);
 
     std::filesystem::path m_scoreFile;
     GameController m_controller;
     QPointer<frmScores> m_scores;
     HintService m_hints;
+    unsigned m_seenRevision = 0; // the controller's revision Sync last saw
 };

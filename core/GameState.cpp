@@ -1,0 +1,188 @@
+#include "GameState.h"
+
+#include "Arithmetic.h"
+
+#include <algorithm>
+#include <charconv>
+
+GameState::GameState(int w, int h) {
+    m_board.SetUp(w, h);
+    m_board.CurX = -1;
+    // Once per game, so that no placement allocates.
+    m_path.reserve(std::size_t(std::max(w, 0)) * std::size_t(std::max(h, 0)));
+}
+
+CellKind GameState::KindAt(Cell c) const {
+    if (HasKnight() && c == Knight())
+        return CellKind::Piece;
+    if (m_board.IsVisited(c.x, c.y))
+        return CellKind::Visited;
+    if (HasKnight() && m_board.IsJump(c.x, c.y))
+        return CellKind::Hint;
+    return CellKind::Plain;
+}
+
+bool GameState::CanPlace(Cell c) const {
+    if (!IsSetUp() || IsOver() || !m_board.Contains(c.x, c.y) || m_board.IsVisited(c.x, c.y))
+        return false;
+    return !HasKnight() || m_board.IsJump(c.x, c.y);
+}
+
+void GameState::Step(Cell c) {
+    m_board.CurX = c.x;
+    m_board.CurY = c.y;
+    m_board.MarkVisited(c.x, c.y);
+    ++m_steps;
+    m_board.BuildMoves();
+}
+
+void GameState::Place(Cell c) {
+    m_path.resize(std::size_t(m_steps)); // a new road: nothing to redo
+    m_path.push_back(c);
+    Step(c);
+}
+
+void GameState::Redo() {
+    Step(m_path[std::size_t(m_steps)]);
+}
+
+void GameState::Undo() {
+    m_aids.undo = true;
+    const Cell left = m_path[std::size_t(m_steps) - 1];
+    m_board.ClearVisited(left.x, left.y);
+    --m_steps;
+    if (m_steps > 0) {
+        const Cell back = m_path[std::size_t(m_steps) - 1];
+        m_board.CurX = back.x;
+        m_board.CurY = back.y;
+    } else {
+        m_board.CurX = -1;
+    }
+    m_board.BuildMoves();
+}
+
+void GameState::MarkHinted() {
+    if (Begun())
+        m_aids.hint = true;
+}
+
+std::int16_t GameResult::Score() const {
+    const double cells = double(width) * double(height);
+    if (steps < cells)
+        return arith::RoundToInt16(steps * 100.0 / cells);
+    const double s = std::max(seconds, 1);
+    return arith::RoundToInt16(1000.0 / s * cells + 100.0);
+}
+
+std::optional<GameResult> GameState::Result(int seconds) const {
+    if (!IsOver())
+        return std::nullopt;
+    return GameResult{Width(), Height(), m_steps, seconds, m_aids};
+}
+
+std::string GameState::Encode() const {
+    std::string s = std::to_string(Width()) + 'x' + std::to_string(Height()) + ' ' +
+                    std::to_string(m_steps) + ' ' + (m_aids.hint ? 'h' : '-') +
+                    (m_aids.undo ? 'u' : '-');
+    for (const Cell& c : m_path)
+        s += ' ' + std::to_string(c.x) + ',' + std::to_string(c.y);
+    return s;
+}
+
+namespace {
+
+// Reads a whole number written as Encode writes it: decimal digits, no sign
+// and no leading zero, at most four digits; moves text past it.
+bool ReadNumber(std::string_view& text, int& n) {
+    std::size_t len = 0;
+    while (len < text.size() && text[len] >= '0' && text[len] <= '9')
+        ++len;
+    if (len == 0 || len > 4 || (len > 1 && text[0] == '0'))
+        return false;
+    std::from_chars(text.data(), text.data() + len, n);
+    text.remove_prefix(len);
+    return true;
+}
+
+bool ReadChar(std::string_view& text, char c) {
+    if (text.empty() || text[0] != c)
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+} // namespace
+
+GameState::Decoded GameState::Decode(std::string_view text) {
+    using E = DecodeError;
+    int w = 0, h = 0, steps = 0;
+    if (!ReadNumber(text, w) || !ReadChar(text, 'x') || !ReadNumber(text, h) ||
+        !ReadChar(text, ' ') || !ReadNumber(text, steps) || !ReadChar(text, ' ') ||
+        text.size() < 2)
+        return {std::nullopt, E::Format};
+    Aids aids;
+    if (text[0] != 'h' && text[0] != '-')
+        return {std::nullopt, E::Format};
+    if (text[1] != 'u' && text[1] != '-')
+        return {std::nullopt, E::Format};
+    aids.hint = text[0] == 'h';
+    aids.undo = text[1] == 'u';
+    text.remove_prefix(2);
+    if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
+        return {std::nullopt, E::Size};
+
+    // Every placement is played on a scratch game, so that each is checked
+    // against the ones before it.
+    GameState game(w, h);
+    while (!text.empty()) {
+        Cell c;
+        if (!ReadChar(text, ' ') || !ReadNumber(text, c.x) || !ReadChar(text, ',') ||
+            !ReadNumber(text, c.y))
+            return {std::nullopt, E::Format};
+        const std::size_t at = game.m_path.size() + 1;
+        if (!game.m_board.Contains(c.x, c.y))
+            return {std::nullopt, E::OffBoard, at};
+        if (game.IsOver())
+            return {std::nullopt, E::AfterTheEnd, at};
+        if (game.m_board.IsVisited(c.x, c.y))
+            return {std::nullopt, E::CellTwice, at};
+        if (game.HasKnight() && !game.m_board.IsJump(c.x, c.y))
+            return {std::nullopt, E::NotAJump, at};
+        game.Place(c);
+    }
+    if (std::size_t(steps) > game.m_path.size())
+        return {std::nullopt, E::Counts};
+    const bool takenBack = std::size_t(steps) < game.m_path.size();
+    if (takenBack && game.IsOver()) // the end cannot be taken back
+        return {std::nullopt, E::Counts};
+    if ((takenBack && !aids.undo) || (aids.Any() && game.m_path.empty()))
+        return {std::nullopt, E::Aids};
+    while (std::size_t(game.m_steps) > std::size_t(steps))
+        game.Undo();
+    game.m_aids = aids;
+    return {std::move(game), E::None};
+}
+
+const char* GameState::Describe(DecodeError e) {
+    switch (e) {
+    case DecodeError::None:
+        return "no error";
+    case DecodeError::Format:
+        return "not a game's text";
+    case DecodeError::Size:
+        return "a board side outside 1..16";
+    case DecodeError::OffBoard:
+        return "a placement outside the board";
+    case DecodeError::CellTwice:
+        return "a cell placed on twice";
+    case DecodeError::NotAJump:
+        return "a placement that is not a knight's jump";
+    case DecodeError::AfterTheEnd:
+        return "a placement after the knight had nowhere to go";
+    case DecodeError::Counts:
+        return "more placements in effect than made";
+    case DecodeError::Aids:
+        return "aids that do not fit the placements";
+    }
+    return "unknown error";
+}
