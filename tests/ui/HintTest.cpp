@@ -3,7 +3,7 @@
 #include "Artwork.h"
 #include "BoardSurface.h"
 #include "KnightTour.h"
-#include "MessageBoxCloser.h"
+#include "MainWindowTest.h"
 #include "ScriptedSolver.h"
 #include "TempDir.h"
 #include "UiHelpers.h"
@@ -32,18 +32,12 @@ TourSolver::Result Answer(TourSolver::Answer answer, std::vector<Cell> rest = {}
     return r;
 }
 
-class HintTest : public testing::Test {
+class HintTest : public MainWindowTest {
 protected:
-    HintTest() : w(dir / "hs.dat") { ShowAndWait(w); }
     ~HintTest() override {
         w.Hints().Cancel();
         solver.WindDown();
         EXPECT_TRUE(WaitForHintWorkers());
-    }
-    void NewGame(int width, int height) {
-        w.SetFieldWidth(width);
-        w.SetFieldHeight(height);
-        w.mnuGameNew_Click();
     }
     // From now on the hints come from the scripted solver.
     void Script() { w.Hints().SetSolver(solver.Function()); }
@@ -53,19 +47,12 @@ protected:
         w.mnuGameHint->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return solver.Calls() == before + 1; }));
     }
-    // Waits for the answer to arrive and be shown.
-    void WaitForHint() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Hints().Pending(); }, 20000));
-    }
     bool Busy() const {
         return w.picScr->testAttribute(Qt::WA_SetCursor) &&
                w.picScr->cursor().shape() == Qt::BusyCursor;
     }
 
-    TempDir dir;
-    MessageBoxCloser boxes;
     ScriptedSolver solver;
-    frmMain w;
 };
 
 TEST_F(HintTest, OnlyWhileAGameRuns) {

@@ -3,8 +3,7 @@
 #include "ArtLabel.h"
 #include "BoardSurface.h"
 #include "KnightTour.h"
-#include "MessageBoxCloser.h"
-#include "TempDir.h"
+#include "MainWindowTest.h"
 #include "UiHelpers.h"
 #include "ctl3Digits.h"
 #include "frmMain.h"
@@ -16,9 +15,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <gtest/gtest.h>
 
@@ -28,36 +24,7 @@
 
 namespace {
 
-class KeyboardTest : public testing::Test {
-protected:
-    KeyboardTest() : w(dir / "hs.dat") { ShowAndWait(w); }
-    void NewGame(int width, int height) {
-        w.SetFieldWidth(width);
-        w.SetFieldHeight(height);
-        w.mnuGameNew->trigger(); // Ctrl+N
-    }
-    // A key to what has the focus in the main window, as a keyboard sends
-    // it (the window's own focus, so that it does not matter whether a
-    // window system has made it the active one yet).
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* to = w.focusWidget();
-        QTest::keyClick(to ? to : static_cast<QWidget*>(&w), Qt::Key(key), mods);
-    }
-    // Moves the shown cursor to a cell with the arrows.
-    void WalkTo(int x, int y) {
-        while (w.picScr->Cursor().x() < x)
-            Key(Qt::Key_Right);
-        while (w.picScr->Cursor().x() > x)
-            Key(Qt::Key_Left);
-        while (w.picScr->Cursor().y() < y)
-            Key(Qt::Key_Down);
-        while (w.picScr->Cursor().y() > y)
-            Key(Qt::Key_Up);
-    }
-    TempDir dir;
-    MessageBoxCloser boxes;
-    frmMain w;
-};
+class KeyboardTest : public MainWindowTest {};
 
 struct CursorCase {
     const char* name;
@@ -249,56 +216,17 @@ TEST_F(KeyboardTest, FrameStaysThroughAWindowThatDisablesTheMainOne) {
     EXPECT_EQ(w.picScr->Cursor(), QPoint(3, 2));
 }
 
-// What a screen reader is told, through Qt's own accessibility interfaces
-// (the same on every platform's bridge): focus events for the frame's cell,
-// and name changes.
-struct Heard {
-    QAccessible::Event type;
-    QString name;
-    QAccessible::Id id;
-};
-std::vector<Heard>* g_heard = nullptr;
-void RecordEvent(QAccessibleEvent* e) {
-    if (!g_heard)
-        return;
-    if (e->type() != QAccessible::Focus && e->type() != QAccessible::NameChanged)
-        return;
-    QAccessibleInterface* i = e->accessibleInterface();
-    if (i)
-        g_heard->push_back({e->type(), i->text(QAccessible::Name), QAccessible::uniqueId(i)});
-}
-
+// What a screen reader is told while the keys play.
 class ScreenReaderTest : public KeyboardTest {
 protected:
-    // Events reach a screen reader only while the platform's accessibility
-    // is active, as it is when a reader runs.
-    ScreenReaderTest() : platform(QGuiApplicationPrivate::platformIntegration()->accessibility()) {
-        g_heard = &heard;
-        QAccessible::installUpdateHandler(RecordEvent);
-        if (platform)
-            platform->setActive(true);
-    }
-    ~ScreenReaderTest() override {
-        QAccessible::installUpdateHandler(nullptr);
-        if (platform)
-            platform->setActive(false);
-        g_heard = nullptr;
-    }
-    // The names the focus went to since the last call.
-    std::vector<QString> Focused() {
-        std::vector<QString> names;
-        for (const Heard& h : heard)
-            if (h.type == QAccessible::Focus)
-                names.push_back(h.name);
-        heard.clear();
-        return names;
-    }
-    QPlatformAccessibility* platform;
-    std::vector<Heard> heard;
+    std::vector<QString> Focused() { return recorder.Focused(); }
+    using Heard = HeardRecorder::Heard;
+    HeardRecorder recorder;
+    std::vector<Heard>& heard = recorder.heard;
 };
 
 TEST_F(ScreenReaderTest, TheWindowIsANamedTreeAndTheBoardAGridOfCells) {
-    ASSERT_NE(platform, nullptr);
+    ASSERT_TRUE(recorder.Active());
     NewGame(5, 4);
     QAccessibleInterface* win = QAccessible::queryAccessibleInterface(&w);
     EXPECT_EQ(win->role(), QAccessible::Window);
@@ -346,7 +274,7 @@ TEST_F(ScreenReaderTest, TheWindowIsANamedTreeAndTheBoardAGridOfCells) {
 }
 
 TEST_F(ScreenReaderTest, EveryKeyIsSpokenAsTheFocusedCell) {
-    ASSERT_NE(platform, nullptr);
+    ASSERT_TRUE(recorder.Active());
     NewGame(5, 5);
     Focused();
     Key(Qt::Key_Down); // the first key: the frame where it starts
@@ -389,13 +317,38 @@ TEST_F(ScreenReaderTest, EveryKeyIsSpokenAsTheFocusedCell) {
 
 // A mouse player's game tells a reader nothing of a frame it never shows.
 TEST_F(ScreenReaderTest, ClicksMoveNoFocus) {
-    ASSERT_NE(platform, nullptr);
+    ASSERT_TRUE(recorder.Active());
     NewGame(5, 5);
     Focused();
     ClickCell(w, 2, 2);
     ClickCell(w, 2, 2);
     ClickCell(w, 0, 1);
     EXPECT_TRUE(Focused().empty());
+}
+
+// A refusal from the keys is told to a screen reader, as the name of the
+// frame's cell the focus goes to; the placements, an undo and a redo, and
+// the mouse's releases tell none.
+TEST_F(ScreenReaderTest, OnlyARefusalFromTheKeysIsSpokenAsOne) {
+    ASSERT_TRUE(recorder.Active());
+    const auto alerts = [&] {
+        return std::count_if(heard.begin(), heard.end(), [](const Heard& h) {
+            return h.type == QAccessible::Focus && h.name == "C3: сюда ходить нельзя";
+        });
+    };
+
+    NewGame(5, 5);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Space); // (2, 2)
+    Key(Qt::Key_Space); // on the knight: refused
+    EXPECT_EQ(alerts(), 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    ClickCell(w, 4, 4);    // refused, by the mouse
+    ClickCell(w, 0, 1, 2); // the right button
+    EXPECT_EQ(alerts(), 1);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(alerts(), 2);
 }
 
 } // namespace

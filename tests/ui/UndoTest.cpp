@@ -1,8 +1,7 @@
 // "Отменить ход" and "Вернуть ход": the menu items, their keys from the
 // board, and what the main window does around the controller's undo.
 #include "BoardSurface.h"
-#include "MessageBoxCloser.h"
-#include "TempDir.h"
+#include "MainWindowTest.h"
 #include "UiHelpers.h"
 #include "ctl3Digits.h"
 #include "frmMain.h"
@@ -14,9 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformaccessibility.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include <gtest/gtest.h>
 
@@ -45,30 +41,13 @@ private:
     std::function<void()> m_check;
 };
 
-class UndoTest : public testing::Test {
+class UndoTest : public MainWindowTest {
 protected:
-    UndoTest() : w(dir / "hs.dat") { ShowAndWait(w); }
-    void NewGame(int width, int height) {
-        w.SetFieldWidth(width);
-        w.SetFieldHeight(height);
-        w.mnuGameNew->trigger(); // Ctrl+N
-    }
-    // A key to the main window's focus, as a keyboard sends it.
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWidget* to = w.focusWidget();
-        QTest::keyClick(to ? to : static_cast<QWidget*>(&w), Qt::Key(key), mods);
-    }
     // Which of the two items are enabled: "ur", "u-", "-r" or "--".
     std::string Offered() const {
         return std::string(w.mnuGameUndo->isEnabled() ? "u" : "-") +
                (w.mnuGameRedo->isEnabled() ? "r" : "-");
     }
-    void WaitForHint() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Hints().Pending(); }, 20000));
-    }
-    TempDir dir;
-    MessageBoxCloser boxes;
-    frmMain w;
 };
 
 TEST_F(UndoTest, ItemsFollowTheHintWithTheirShortcuts) {
@@ -224,46 +203,6 @@ TEST_F(UndoTest, AGameWithAnUndoEntersNoTable) {
     EXPECT_EQ(w.ScoresWindow(), nullptr);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_FALSE(std::filesystem::exists(dir / "hs.dat"));
-}
-
-// A refusal from the keys is told to a screen reader, as the name of the
-// frame's cell the focus goes to; the placements and the mouse's releases
-// tell none.
-std::vector<QString>* g_events = nullptr;
-void RecordEvent(QAccessibleEvent* e) {
-    if (g_events && e->type() == QAccessible::Focus && e->object() &&
-        e->object()->inherits("BoardSurface") && e->accessibleInterface())
-        g_events->push_back(e->accessibleInterface()->text(QAccessible::Name));
-}
-
-TEST_F(UndoTest, OnlyARefusalFromTheKeysIsSpokenAsOne) {
-    QPlatformAccessibility* platform =
-        QGuiApplicationPrivate::platformIntegration()->accessibility();
-    ASSERT_NE(platform, nullptr);
-    std::vector<QString> events;
-    g_events = &events;
-    QAccessible::installUpdateHandler(RecordEvent);
-    platform->setActive(true);
-    const auto alerts = [&] {
-        return std::count(events.begin(), events.end(), QString("C3: сюда ходить нельзя"));
-    };
-
-    NewGame(5, 5);
-    Key(Qt::Key_Up);
-    Key(Qt::Key_Space); // (2, 2)
-    Key(Qt::Key_Space); // on the knight: refused
-    EXPECT_EQ(alerts(), 1);
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    Key(Qt::Key_Y, Qt::ControlModifier);
-    ClickCell(w, 4, 4);    // refused, by the mouse
-    ClickCell(w, 0, 1, 2); // the right button
-    EXPECT_EQ(alerts(), 1);
-    Key(Qt::Key_Space);
-    EXPECT_EQ(alerts(), 2);
-
-    QAccessible::installUpdateHandler(nullptr);
-    platform->setActive(false);
-    g_events = nullptr;
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include "Artwork.h"
 #include "BoardSurface.h"
-#include "MessageBoxCloser.h"
-#include "TempDir.h"
+#include "MainWindowTest.h"
 #include "UiHelpers.h"
 #include "ctl3Digits.h"
 #include "frmScores.h"
@@ -19,16 +18,14 @@
 
 namespace {
 
-class frmMainTest : public testing::Test {
+class frmMainTest : public MainWindowTest {
 protected:
-    frmMainTest() : w(dir / "hs.dat") { ShowAndWait(w); }
+    // By its shortcut, Ctrl+N.
     void NewGame(int width, int height) {
         w.SetFieldWidth(width);
         w.SetFieldHeight(height);
         QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
     }
-    TempDir dir;
-    frmMain w;
 };
 
 TEST_F(frmMainTest, StartsWithNoGame) {
@@ -155,13 +152,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
                          [](const testing::TestParamInfo<LayoutCase>& i) { return i.param.name; });
 
 TEST_F(frmMainTest, EndOfGameShowsTheOutcomeAndOpensTheScores) {
-    MessageBoxCloser closer;
     NewGame(3, 3);
     ClickCell(w, 1, 1);
-    ASSERT_EQ(closer.seen.size(), 1u);
-    EXPECT_EQ(closer.seen[0].title, "Vorlen Tisk");
-    EXPECT_EQ(closer.seen[0].icon, QMessageBox::Information);
-    EXPECT_EQ(closer.seen[0].text,
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].title, "Vorlen Tisk");
+    EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.seen[0].text,
               "Некуда больше ходить :(\nНо Вы все-таки попали... на доску почёта.");
     EXPECT_FALSE(w.tmrTimer->isActive());
     EXPECT_FALSE(w.picScr->isEnabled());
