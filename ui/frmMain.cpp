@@ -12,9 +12,11 @@
 #include "frmScores.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -194,6 +196,7 @@ void frmMain::mnuGameNew_Click() {
 
 const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
 const QString frmMain::UndecidedText = QStringLiteral("Не удалось решить за отведённое время.");
+const QString frmMain::NoKnightText = QStringLiteral("Подсказки нет: коня нет на доске");
 
 void frmMain::mnuGameHint_Click() {
     if (m_controller.CanHint())
@@ -339,6 +342,19 @@ bool frmMain::event(QEvent* event) {
     if (event->type() == QEvent::WindowBlocked)
         m_hints.Cancel();
     return QWidget::event(event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+    // The item is greyed while every placement is taken back; its key must
+    // not vanish in silence.
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier &&
+        m_controller.IsRunning() && !m_controller.CanHint()) {
+        picScr->Announce(NoKnightText);
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmMain::changeEvent(QEvent* event) {

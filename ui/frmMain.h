@@ -60,6 +60,8 @@ public:
     HintService& Hints() { return m_hints; }
     static const QString NoTourText;
     static const QString UndecidedText;
+    // Said to a screen reader when F2 finds no knight to ask about.
+    static const QString NoKnightText;
     const std::filesystem::path& ScoreFile() const { return m_scoreFile; }
     // The open scores window, if any.
     frmScores* ScoresWindow() const;
@@ -86,6 +88,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Keys no item took: F2 with no knight on the board says why no hint.
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -66,6 +66,30 @@ TEST_F(HintTest, OnlyWhileAGameRuns) {
     EXPECT_FALSE(w.mnuGameHint->isEnabled());
 }
 
+// Once every placement is taken back no knight stands, and there is nothing
+// to ask about: the item is greyed, and F2 says why instead of doing nothing
+// in silence. The next placement offers it again.
+TEST_F(HintTest, GreyedWhileNoKnightStands) {
+    Script();
+    NewGame(5, 5);
+    Key(Qt::Key_Up); // shows the frame on the centre
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(w.mnuGameHint->isEnabled());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(w.tmrTimer->isActive()); // the game runs on
+    EXPECT_FALSE(w.mnuGameHint->isEnabled());
+
+    HeardRecorder recorder;
+    Key(Qt::Key_F2);
+    EXPECT_EQ(solver.Calls(), 0);
+    EXPECT_FALSE(w.Hints().Pending());
+    if (recorder.Active())
+        EXPECT_EQ(recorder.Focused(), std::vector<QString>{frmMain::NoKnightText});
+
+    Key(Qt::Key_Space);
+    EXPECT_TRUE(w.mnuGameHint->isEnabled());
+}
+
 // The next cell of a tour is marked, and is a jump the game accepts; the
 // mark goes with the next placement, and following the hints finishes the
 // tour. The game's score then enters no table.
