@@ -3,6 +3,8 @@
 #include "BoardView.h"
 #include "GameController.h"
 #include "HintService.h"
+#include "OptionsOwner.h"
+#include "ScoresOwner.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +21,10 @@ class frmScores;
 
 // The main window: the menu, the counters' bar and the board surface. It
 // owns the game controller and is its BoardView.
-class frmMain : public QWidget, public BoardView {
+class frmMain : public QWidget,
+               public BoardView,
+               public ScoresOwner,
+               public OptionsOwner {
     Q_OBJECT
 public:
     // scoreFile is the high-score file, "hs.dat" in the working folder.
@@ -27,12 +32,13 @@ public:
     ~frmMain() override;
 
     // The board size of the next new game.
-    int FieldWidth() const { return m_controller.FieldWidth; }
-    int FieldHeight() const { return m_controller.FieldHeight; }
-    void SetFieldWidth(int w) { m_controller.FieldWidth = w; }
-    void SetFieldHeight(int h) { m_controller.FieldHeight = h; }
+    int FieldWidth() const override { return m_controller.FieldWidth; }
+    int FieldHeight() const override { return m_controller.FieldHeight; }
+    void SetFieldWidth(int w) override { m_controller.FieldWidth = w; }
+    void SetFieldHeight(int h) override { m_controller.FieldHeight = h; }
+    QWidget& OwnerWindow() override { return *this; }
 
-    void mnuGameNew_Click();
+    void mnuGameNew_Click() override;
     // "Подсказка": asks the hint service about the position; the game goes
     // on meanwhile.
     void mnuGameHint_Click();
@@ -62,7 +68,7 @@ public:
     static const QString UndecidedText;
     // Said to a screen reader when F2 finds no knight to ask about.
     static const QString NoKnightText;
-    const std::filesystem::path& ScoreFile() const { return m_scoreFile; }
+    const std::filesystem::path& ScoreFile() const override { return m_scoreFile; }
     // The open scores window, if any.
     frmScores* ScoresWindow() const;
 

@@ -2,7 +2,6 @@
 
 #include "BoardSizeSettings.h"
 #include "Looks.h"
-#include "frmMain.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -31,8 +30,8 @@ bool InRange(int n) {
 }
 } // namespace
 
-frmOptions::frmOptions(frmMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+frmOptions::frmOptions(OptionsOwner& owner)
+    : QDialog(&owner.OwnerWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner) {
     setWindowTitle(QStringLiteral("На стройку :-)"));
@@ -77,7 +76,7 @@ frmOptions::frmOptions(frmMain& owner)
     txtFieldWidth->setText(QString::number(owner.FieldWidth()));
     txtFieldHeight->setText(QString::number(owner.FieldHeight()));
 
-    Looks::CentreOn(this, owner);
+    Looks::CentreOn(this, owner.OwnerWindow());
 }
 
 namespace {

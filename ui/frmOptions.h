@@ -1,18 +1,19 @@
 #pragma once
 
+#include "OptionsOwner.h"
+
 #include <QDialog>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class frmMain;
 
 // The board-size dialog: width and height, each 3..16. Accepting stores
 // the size and starts a new game at once.
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit frmOptions(frmMain& owner);
+    explicit frmOptions(OptionsOwner& owner);
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -34,5 +35,5 @@ private:
     // Drops every character but the digits from an edit of the width box.
     void KeepDigits(const QString& text);
 
-    frmMain& m_owner;
+    OptionsOwner& m_owner;
 };

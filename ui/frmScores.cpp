@@ -2,7 +2,6 @@
 
 #include "Cp1251.h"
 #include "Looks.h"
-#include "frmMain.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -82,7 +81,7 @@ QString WidestName(const QFont& font) {
 }
 } // namespace
 
-frmScores::frmScores(frmMain& owner)
+frmScores::frmScores(ScoresOwner& owner)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner),
       m_table(owner.ScoreFile()) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -141,7 +140,7 @@ void frmScores::Tell(const QString& text) {
 
 void frmScores::Say(QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, Looks::AppTitle, text, QMessageBox::Ok,
-                    isVisible() ? static_cast<QWidget*>(this) : &m_owner);
+                    isVisible() ? static_cast<QWidget*>(this) : &m_owner.OwnerWindow());
     box.exec();
 }
 
@@ -149,14 +148,14 @@ void frmScores::ShowOpened() {
     // Owned by the main window: kept above it, centred on it, no taskbar entry.
     winId();
     if (QWindow* w = windowHandle())
-        w->setTransientParent(m_owner.windowHandle());
-    Looks::CentreOn(this, m_owner);
+        w->setTransientParent(m_owner.OwnerWindow().windowHandle());
+    Looks::CentreOn(this, m_owner.OwnerWindow());
     show();
     raise();
     activateWindow();
 }
 
-frmScores* frmScores::Browse(frmMain& owner) {
+frmScores* frmScores::Browse(ScoresOwner& owner) {
     owner.SetMainWindowEnabled(false);
     auto* w = new frmScores(owner);
     const ScoreFileStatus st = w->m_table.LoadScores();
@@ -167,7 +166,7 @@ frmScores* frmScores::Browse(frmMain& owner) {
     return w;
 }
 
-frmScores* frmScores::AddScore(frmMain& owner, std::int16_t score) {
+frmScores* frmScores::AddScore(ScoresOwner& owner, std::int16_t score) {
     auto* w = new frmScores(owner);
     // Stored under "Аноним" at once, into the file as it is now.
     ScoreFileStatus st;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HighScores.h"
+#include "ScoresOwner.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -11,7 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
 
 // The champions: the five rows of the high-score table with places, names,
 // scores and their total. Modeless, but the main window stays disabled
@@ -20,12 +20,12 @@ class frmScores : public QDialog {
     Q_OBJECT
 public:
     // "Чемпионы...": disables the main window, loads and shows the table.
-    static frmScores* Browse(frmMain& owner);
+    static frmScores* Browse(ScoresOwner& owner);
     // A qualifying score at the end of a game: stores it under "Аноним" and
     // opens its row for the player's name. Returns the open window, or null
     // when the score entered no row or the file could not be read; the
     // caller then enables the main window itself.
-    static frmScores* AddScore(frmMain& owner, std::int16_t score);
+    static frmScores* AddScore(ScoresOwner& owner, std::int16_t score);
 
     void ShowScores();
     void cmdOK_Click();
@@ -47,7 +47,7 @@ protected:
     void reject() override; // Esc: the one button is also the cancel button
 
 private:
-    explicit frmScores(frmMain& owner);
+    explicit frmScores(ScoresOwner& owner);
     void ShowOpened();
     void StoreName();
     void ReportFailure(const ScoreFileStatus& status);
@@ -56,7 +56,7 @@ private:
     // A box over this window, or over the main one while this is hidden.
     void Say(QMessageBox::Icon icon, const QString& text);
 
-    frmMain& m_owner;
+    ScoresOwner& m_owner;
     HighScores m_table;
     std::int16_t m_newScore = 0; // this game's score, while its name is entered
 };
