@@ -117,8 +117,7 @@ GameState::Decoded GameState::Decode(std::string_view text) {
     using E = DecodeError;
     int w = 0, h = 0, steps = 0;
     if (!ReadNumber(text, w) || !ReadChar(text, 'x') || !ReadNumber(text, h) ||
-        !ReadChar(text, ' ') || !ReadNumber(text, steps) || !ReadChar(text, ' ') ||
-        text.size() < 2)
+        !ReadChar(text, ' ') || !ReadNumber(text, steps) || !ReadChar(text, ' ') || text.size() < 2)
         return {std::nullopt, E::Format};
     Aids aids;
     if (text[0] != 'h' && text[0] != '-')

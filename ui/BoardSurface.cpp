@@ -81,8 +81,7 @@ void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
 }
 
 void BoardSurface::FollowKnight() {
-    if (m_game && m_game->HasKnight() && m_game->Width() == m_width &&
-        m_game->Height() == m_height)
+    if (m_game && m_game->HasKnight() && m_game->Width() == m_width && m_game->Height() == m_height)
         SetCursor(QPoint(m_game->Knight().x, m_game->Knight().y), m_cursorShown);
 }
 

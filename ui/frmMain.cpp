@@ -309,11 +309,11 @@ void frmMain::ShowSteps(int n) {
         picScr->setAccessibleDescription(QStringLiteral("Ходов: 0"));
         return;
     }
-    const QString report = QStringLiteral("конь на %1, ход %2, возможных ходов: %3")
-                               .arg(BoardSurface::CellName(
-                                   QPoint(game.Knight().x, game.Knight().y), game.Height()))
-                               .arg(n)
-                               .arg(game.GetBoard().MoveCount());
+    const QString report =
+        QStringLiteral("конь на %1, ход %2, возможных ходов: %3")
+            .arg(BoardSurface::CellName(QPoint(game.Knight().x, game.Knight().y), game.Height()))
+            .arg(n)
+            .arg(game.GetBoard().MoveCount());
     picScr->setAccessibleDescription(report);
     picScr->Announce(report);
 }

@@ -21,10 +21,7 @@ class frmScores;
 
 // The main window: the menu, the counters' bar and the board surface. It
 // owns the game controller and is its BoardView.
-class frmMain : public QWidget,
-               public BoardView,
-               public ScoresOwner,
-               public OptionsOwner {
+class frmMain : public QWidget, public BoardView, public ScoresOwner, public OptionsOwner {
     Q_OBJECT
 public:
     // scoreFile is the high-score file, "hs.dat" in the working folder.

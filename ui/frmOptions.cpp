@@ -32,7 +32,7 @@ bool InRange(int n) {
 
 frmOptions::frmOptions(OptionsOwner& owner)
     : QDialog(&owner.OwnerWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner) {
     setWindowTitle(QStringLiteral("На стройку :-)"));
     setFont(Looks::WindowFont());
