@@ -8,6 +8,7 @@
 // rather than through Qt's variables, because Wine hands no QT_* variable
 // on to a Windows program.
 #include "BoardSizeSettings.h"
+#include "DataFolder.h"
 #include "FreshSettings.h"
 #include "Looks.h"
 
@@ -57,9 +58,12 @@ int main(int argc, char** argv) {
     // Every platform's store, the Windows registry too, is replaced by a
     // file here.
     BoardSizeSettings::UseFileStore(QDir(home.path()).filePath("settings/Qvr.conf"));
+    // And the per-user data folder by one here.
+    const std::filesystem::path data = QDir(home.path()).filePath("data").toStdWString();
+    DataFolder::UseFolder(data);
     QDir::setCurrent(home.path());
     Looks::InstallFontFallback();
     Looks::InstallQtTranslation();
-    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings(data));
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,40 @@
+#include "DataFolder.h"
+
+#include <QStandardPaths>
+
+#include <system_error>
+
+namespace DataFolder {
+namespace {
+std::filesystem::path& Override() {
+    static std::filesystem::path path;
+    return path;
+}
+} // namespace
+
+void UseFolder(const std::filesystem::path& path) {
+    Override() = path;
+}
+
+std::filesystem::path Path() {
+    if (!Override().empty())
+        return Override();
+    // GenericDataLocation is $XDG_DATA_HOME (or ~/.local/share) on Linux and
+    // %LOCALAPPDATA% on Windows; the program's own name is added here, so
+    // that it does not depend on the application's name being set.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return std::filesystem::path(base.toStdWString()) / "vorlen-tisk";
+}
+
+bool Ensure() {
+    const std::filesystem::path p = Path();
+    if (p.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(p, ec);
+    return std::filesystem::is_directory(p, ec);
+}
+
+} // namespace DataFolder
