@@ -83,8 +83,9 @@ TEST_F(HintTest, GreyedWhileNoKnightStands) {
     Key(Qt::Key_F2);
     EXPECT_EQ(solver.Calls(), 0);
     EXPECT_FALSE(w.Hints().Pending());
-    if (recorder.Active())
+    if (recorder.Active()) {
         EXPECT_EQ(recorder.Focused(), std::vector<QString>{frmMain::NoKnightText});
+    }
 
     Key(Qt::Key_Space);
     EXPECT_TRUE(w.mnuGameHint->isEnabled());
