@@ -12,7 +12,7 @@ QAccessibleInterface* Make(const QString& key, QObject* object) {
     if (!w)
         return nullptr;
     if (key == QLatin1String("BoardSurface"))
-        return new BoardAccessible(static_cast<BoardSurface*>(w));
+        return new BoardAccessible(w, static_cast<BoardSurface*>(w)->ReadOut());
     if (key == QLatin1String("ctl3Digits")) // its name carries its value
         return new QAccessibleWidget(w, QAccessible::StaticText);
     if (key == QLatin1String("ArtLabel"))

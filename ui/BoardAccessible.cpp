@@ -1,11 +1,12 @@
 #include "BoardAccessible.h"
 
-#include "BoardGeometry.h"
-#include "BoardSurface.h"
+#include "BoardReadOut.h"
 #include "CellAccessible.h"
 
-BoardAccessible::BoardAccessible(BoardSurface* surface)
-    : QAccessibleWidget(surface, QAccessible::Table) {}
+#include <QWidget>
+
+BoardAccessible::BoardAccessible(QWidget* surface, const BoardReadOut& readOut)
+    : QAccessibleWidget(surface, QAccessible::Table), m_readOut(readOut) {}
 
 BoardAccessible::~BoardAccessible() {
     for (QAccessible::Id id : m_cells)
@@ -13,20 +14,22 @@ BoardAccessible::~BoardAccessible() {
             QAccessible::deleteAccessibleInterface(id);
 }
 
-BoardSurface* BoardAccessible::Surface() const {
-    return static_cast<BoardSurface*>(widget());
-}
-
 void BoardAccessible::Follow() const {
-    const BoardSurface* s = Surface();
-    if (s->BoardWidth() == m_width && s->BoardHeight() == m_height)
+    if (m_readOut.Width() == m_width && m_readOut.Height() == m_height)
         return;
     for (QAccessible::Id id : m_cells)
         if (id)
             QAccessible::deleteAccessibleInterface(id);
-    m_width = s->BoardWidth();
-    m_height = s->BoardHeight();
+    m_width = m_readOut.Width();
+    m_height = m_readOut.Height();
     m_cells.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+}
+
+void BoardAccessible::Drop(int index) const {
+    QAccessible::Id& id = m_cells[std::size_t(index)];
+    if (id)
+        QAccessible::deleteAccessibleInterface(id);
+    id = 0;
 }
 
 int BoardAccessible::childCount() const {
@@ -38,20 +41,15 @@ QAccessibleInterface* BoardAccessible::child(int index) const {
     Follow();
     if (index < 0 || index >= int(m_cells.size()))
         return nullptr;
+    if (index == m_readOut.Index(m_readOut.Cursor()) && m_heard != m_readOut.Spoken()) {
+        Drop(index);
+        m_heard = m_readOut.Spoken();
+    }
     QAccessible::Id& id = m_cells[std::size_t(index)];
     if (!id)
         id = QAccessible::registerAccessibleInterface(
-            new CellAccessible(Surface(), QPoint(index % m_width, index / m_width)));
+            new CellAccessible(widget(), &m_readOut, QPoint(index % m_width, index / m_width)));
     return QAccessible::accessibleInterface(id);
-}
-
-QAccessibleInterface* BoardAccessible::Renewed(int index) {
-    Follow();
-    QAccessible::Id& id = m_cells[std::size_t(index)];
-    if (id)
-        QAccessible::deleteAccessibleInterface(id);
-    id = 0;
-    return child(index);
 }
 
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -63,19 +61,14 @@ int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
-    const BoardSurface* s = Surface();
-    const QPoint at = s->mapFromGlobal(QPoint(x, y)) - s->DrawingArea().topLeft();
-    if (s->ShowsStartup() || at.x() < 0 || at.y() < 0)
-        return nullptr;
-    const int cx = at.x() / BoardGeometry::CellPixels, cy = at.y() / BoardGeometry::CellPixels;
-    return CellAt(cx, cy);
+    const QPoint cell = m_readOut.CellAt(widget()->mapFromGlobal(QPoint(x, y)));
+    return cell.x() < 0 ? nullptr : CellAt(cell.x(), cell.y());
 }
 
 QAccessibleInterface* BoardAccessible::focusChild() const {
-    const BoardSurface* s = Surface();
-    if (!s->HasAccessibleFocus(s->Cursor()))
+    if (!m_readOut.Focused(m_readOut.Cursor(), *widget()))
         return nullptr;
-    return CellAt(s->Cursor().x(), s->Cursor().y());
+    return CellAt(m_readOut.Cursor().x(), m_readOut.Cursor().y());
 }
 
 QAccessibleInterface* BoardAccessible::CellAt(int column, int row) const {

@@ -2,7 +2,6 @@
 
 #include "AccessibleFactory.h"
 #include "Artwork.h"
-#include "BoardAccessible.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,29 +14,6 @@
 #include <cmath>
 
 using namespace BoardGeometry;
-
-QString BoardSurface::CellName(QPoint c, int h) {
-    return QStringLiteral("%1%2").arg(QChar(u'A' + c.x())).arg(h - c.y());
-}
-
-QString BoardSurface::CellText(QPoint cell) const {
-    static const QString Holds[] = {QStringLiteral("свободна"), QStringLiteral("пройдена"),
-                                    QStringLiteral("конь"), QStringLiteral("возможный ход")};
-    const bool known = m_game && m_game->Width() == m_width && m_game->Height() == m_height;
-    const CellKind kind = known ? m_game->KindAt(Cell{cell.x(), cell.y()}) : CellKind::Plain;
-    QString text = CellName(cell, m_height) + QStringLiteral(", ") + Holds[int(kind) / 2];
-    if (cell == m_hint)
-        text += QStringLiteral(", подсказка");
-    return text;
-}
-
-QString BoardSurface::AccessibleCellName(QPoint cell) const {
-    return cell == m_cursor && !m_announcement.isEmpty() ? m_announcement : CellText(cell);
-}
-
-bool BoardSurface::HasAccessibleFocus(QPoint cell) const {
-    return m_cursorShown && cell == m_cursor && window()->focusWidget() == this && isEnabled();
-}
 
 BoardSurface::BoardSurface(QWidget* parent)
     : QWidget(parent),
@@ -61,14 +37,8 @@ QRect BoardSurface::DrawingArea() const {
 }
 
 void BoardSurface::SetBoard(int w, int h) {
-    m_startup = false;
-    m_width = w;
-    m_height = h;
+    m_readOut.SetBoard(w, h);
     m_cells.assign(std::size_t(w) * std::size_t(h), -1);
-    m_cursor = QPoint((w - 1) / 2, (h - 1) / 2);
-    m_cursorShown = false;
-    m_hint = QPoint(-1, -1);
-    m_announcement.clear();
     setFixedSize(SurfacePixels(w), SurfacePixels(h));
     update();
 }
@@ -76,64 +46,57 @@ void BoardSurface::SetBoard(int w, int h) {
 void BoardSurface::PaintCell(int x, int y, CellPicture picture) {
     m_cells[Index(x, y)] = static_cast<signed char>(picture.Index());
     update(CellRect(QPoint(x, y)));
-    if (m_cursor == QPoint(x, y))
-        m_announcement.clear(); // said of what the cell held
+    if (m_readOut.Cursor() == QPoint(x, y))
+        m_readOut.SetWord({}); // said of what the cell held
 }
 
 void BoardSurface::FollowKnight() {
-    if (m_game && m_game->HasKnight() && m_game->Width() == m_width && m_game->Height() == m_height)
-        SetCursor(QPoint(m_game->Knight().x, m_game->Knight().y), m_cursorShown);
-}
-
-QRect BoardSurface::CellRect(QPoint cell) const {
-    return QRect(BorderPixels + CellPixels * cell.x(), BorderPixels + CellPixels * cell.y(),
-                 CellPixels, CellPixels);
+    const GameState* game = m_readOut.Game();
+    if (game && game->HasKnight() && game->Width() == BoardWidth() &&
+        game->Height() == BoardHeight())
+        SetCursor(QPoint(game->Knight().x, game->Knight().y), CursorShown());
 }
 
 void BoardSurface::SetCursor(QPoint cell, bool shown) {
-    if (m_cursorShown)
-        update(CellRect(m_cursor));
-    m_cursor = cell;
-    m_cursorShown = shown;
-    if (m_cursorShown)
-        update(CellRect(m_cursor));
-    if (shown) // hidden at the end, the last word stands for readers still asking
-        m_announcement.clear();
+    if (CursorShown())
+        update(CellRect(Cursor()));
+    m_readOut.SetCursor(cell, shown);
+    if (shown)
+        update(CellRect(cell));
 }
 
 void BoardSurface::SetHintMark(QPoint cell) {
-    if (m_hint.x() >= 0)
-        update(CellRect(m_hint));
-    m_hint = cell;
-    if (m_hint.x() >= 0) {
-        update(CellRect(m_hint));
-        if (m_cursorShown) { // the keyboard player is taken to the hinted cell
-            SetCursor(m_hint, true);
+    if (HintMark().x() >= 0)
+        update(CellRect(HintMark()));
+    m_readOut.SetHint(cell);
+    if (cell.x() >= 0) {
+        update(CellRect(cell));
+        if (CursorShown()) { // the keyboard player is taken to the hinted cell
+            SetCursor(cell, true);
             Speak();
         }
     }
 }
 
 void BoardSurface::Announce(const QString& text) {
-    if (!m_cursorShown)
+    if (!CursorShown())
         return;
-    m_announcement = text;
+    m_readOut.SetWord(text);
     Speak();
 }
 
 void BoardSurface::MoveRefused() {
-    Announce(CellName(m_cursor, m_height) + QStringLiteral(": сюда ходить нельзя"));
+    Announce(BoardReadOut::CellName(Cursor(), BoardHeight()) +
+             QStringLiteral(": сюда ходить нельзя"));
     QApplication::beep();
 }
 
 void BoardSurface::Speak() {
-    if (!QAccessible::isActive() || !HasAccessibleFocus(m_cursor))
+    if (!QAccessible::isActive() || !m_readOut.Focused(Cursor(), *this))
         return;
-    auto* board = static_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
-    const int index = int(Index(m_cursor.x(), m_cursor.y()));
-    board->Renewed(index);
+    m_readOut.SpeakAgain();
     QAccessibleEvent focus(this, QAccessible::Focus);
-    focus.setChild(index);
+    focus.setChild(m_readOut.Index(Cursor()));
     QAccessible::updateAccessibility(&focus);
 }
 
@@ -155,26 +118,27 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_startup || event->modifiers() & ~Qt::KeypadModifier)
+        if (ShowsStartup() || event->modifiers() & ~Qt::KeypadModifier)
             break;
-        if (!m_cursorShown) { // the first key shows where the cursor is
-            SetCursor(m_cursor, true);
+        if (!CursorShown()) { // the first key shows where the cursor is
+            SetCursor(Cursor(), true);
             Speak();
         } else {
-            emit CellChosen(m_cursor);
+            emit CellChosen(Cursor());
         }
         event->accept();
         return;
     default:
         break;
     }
-    if (step.isNull() || m_startup || event->modifiers() & ~Qt::KeypadModifier) {
+    if (step.isNull() || ShowsStartup() || event->modifiers() & ~Qt::KeypadModifier) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const QPoint to = m_cursorShown ? m_cursor + step : m_cursor;
-    SetCursor(QPoint(std::clamp(to.x(), 0, m_width - 1), std::clamp(to.y(), 0, m_height - 1)),
-              true);
+    const QPoint to = CursorShown() ? Cursor() + step : Cursor();
+    SetCursor(
+        QPoint(std::clamp(to.x(), 0, BoardWidth() - 1), std::clamp(to.y(), 0, BoardHeight() - 1)),
+        true);
     Speak(); // at an edge, the same cell again
     event->accept();
 }
@@ -183,11 +147,11 @@ void BoardSurface::changeEvent(QEvent* event) {
     // Only the surface's own disabling is the end of the game; a window
     // that disables the main one for a while leaves the cursor where it is.
     if (event->type() == QEvent::EnabledChange && !isEnabled() &&
-        testAttribute(Qt::WA_ForceDisabled) && m_cursorShown)
-        SetCursor(m_cursor, false);
+        testAttribute(Qt::WA_ForceDisabled) && CursorShown())
+        SetCursor(Cursor(), false);
     QWidget::changeEvent(event);
     // Back from such a spell the keys come to the board again.
-    if (event->type() == QEvent::EnabledChange && isEnabled() && m_cursorShown &&
+    if (event->type() == QEvent::EnabledChange && isEnabled() && CursorShown() &&
         !window()->focusWidget())
         setFocus(Qt::OtherFocusReason);
 }
@@ -196,12 +160,12 @@ void BoardSurface::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     // Qt tells readers of the board's focus after this handler: the
     // cursor's cell follows it.
-    if (m_cursorShown)
+    if (CursorShown())
         QMetaObject::invokeMethod(this, &BoardSurface::Speak, Qt::QueuedConnection);
 }
 
 int BoardSurface::PictureAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+    if (!m_readOut.Contains(QPoint(x, y)))
         return -1;
     return m_cells[Index(x, y)];
 }
@@ -225,7 +189,7 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     p.drawLine(r.right() - 1, r.top() + 1, r.right() - 1, r.bottom() - 1);
 
     const QRect area = DrawingArea();
-    if (m_startup) {
+    if (ShowsStartup()) {
         p.fillRect(area, Background);
         p.drawImage(area.topLeft() + QPoint((area.width() - Artwork::StartupSize) / 2,
                                             (area.height() - Artwork::StartupSize) / 2),
@@ -237,9 +201,9 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     if (dirty.isEmpty())
         return;
     const int x0 = dirty.left() / CellPixels;
-    const int x1 = std::min(m_width - 1, dirty.right() / CellPixels);
+    const int x1 = std::min(BoardWidth() - 1, dirty.right() / CellPixels);
     const int y0 = dirty.top() / CellPixels;
-    const int y1 = std::min(m_height - 1, dirty.bottom() / CellPixels);
+    const int y1 = std::min(BoardHeight() - 1, dirty.bottom() / CellPixels);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const QPoint at(area.left() + CellPixels * x, area.top() + CellPixels * y);
@@ -250,21 +214,21 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
                 p.drawImage(at, m_art.At(k, devicePixelRatioF()));
         }
     }
-    if (m_hint.x() >= 0 && event->rect().intersects(CellRect(m_hint)))
+    if (HintMark().x() >= 0 && event->rect().intersects(CellRect(HintMark())))
         PaintHintMark(p);
-    if (m_cursorShown && event->rect().intersects(CellRect(m_cursor)))
+    if (CursorShown() && event->rect().intersects(CellRect(Cursor())))
         PaintCursor(p);
 }
 
 void BoardSurface::PaintCursor(QPainter& p) {
     // Yellow edged in black, which shows on every cell picture.
-    PaintRings(p, m_cursor, 0, {{1, Qt::black}, {2, QColor(255, 230, 0)}, {1, Qt::black}});
+    PaintRings(p, Cursor(), 0, {{1, Qt::black}, {2, QColor(255, 230, 0)}, {1, Qt::black}});
 }
 
 void BoardSurface::PaintHintMark(QPainter& p) {
     // Between the cursor's frame and the arrows of a possible move, so that
     // frame, mark and arrows all show on one cell.
-    p.drawImage(CellRect(m_hint).topLeft(), m_markArt.At(0, devicePixelRatioF()));
+    p.drawImage(CellRect(HintMark()).topLeft(), m_markArt.At(0, devicePixelRatioF()));
 }
 
 void BoardSurface::PaintRings(QPainter& p, QPoint cell, int inset,

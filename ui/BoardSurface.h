@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardGeometry.h"
+#include "BoardReadOut.h"
 #include "CellPicture.h"
 #include "GameState.h"
 #include "PictureCache.h"
@@ -30,7 +31,9 @@
 // and the cursor is its focused cell: every cursor key sends the focus to
 // the cursor's cell, the one it stands on again at an edge, so the reader
 // says the cell's name at once. A key's result is spoken the same way, as
-// the name of the cursor's cell until the cursor moves (Announce).
+// the name of the cursor's cell until the cursor moves (Announce). What
+// readers hear is kept in the board's read-out (BoardReadOut), which the
+// surface writes and the accessible interfaces read.
 class BoardSurface : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +46,7 @@ public:
     // The game whose cells a screen reader hears and whose knight the
     // cursor follows; it must outlive the surface. None: every cell reads
     // as free.
-    void SetGame(const GameState* game) { m_game = game; }
+    void SetGame(const GameState* game) { m_readOut.SetGame(game); }
     // Puts the cursor on the knight, shown or hidden as it is; nothing while
     // no knight stands.
     void FollowKnight();
@@ -52,31 +55,21 @@ public:
     // The number of the picture on a cell (CellPicture::Index), or -1 where
     // nothing was drawn.
     int PictureAt(int x, int y) const;
-    bool ShowsStartup() const { return m_startup; }
+    bool ShowsStartup() const { return m_readOut.Startup(); }
     // Where the drawing area starts inside the widget.
     QRect DrawingArea() const;
 
-    bool CursorShown() const { return m_cursorShown; }
-    QPoint Cursor() const { return m_cursor; } // 0 <= x < w; 0 <= y < h
+    bool CursorShown() const { return m_readOut.CursorShown(); }
+    QPoint Cursor() const { return m_readOut.Cursor(); } // 0 <= x < w; 0 <= y < h
     // The hint: a cell marked until it is set again or a board is set;
     // none when x < 0. The mark leaves the cell's picture readable.
     void SetHintMark(QPoint cell);
-    QPoint HintMark() const { return m_hint; }
+    QPoint HintMark() const { return m_readOut.Hint(); }
 
-    int BoardWidth() const { return m_width; }
-    int BoardHeight() const { return m_height; }
-    // A cell of a board h rows high named chess style, files from the left
-    // and ranks from the bottom: "A1" for (0, h - 1), "C4" for (2, h - 4).
-    static QString CellName(QPoint cell, int h);
-    // What a screen reader hears of a cell: where it is and what it holds,
-    // "E4, возможный ход", with ", подсказка" while the hint mark is on it.
-    QString CellText(QPoint cell) const;
-    // The accessible name of a cell: its CellText, or on the cursor's cell
-    // the announcement that stands.
-    QString AccessibleCellName(QPoint cell) const;
-    // Whether a screen reader's focus is on the cell: the cursor's, shown,
-    // while the board has the keyboard.
-    bool HasAccessibleFocus(QPoint cell) const;
+    int BoardWidth() const { return m_readOut.Width(); }
+    int BoardHeight() const { return m_readOut.Height(); }
+    // What a screen reader hears of the board.
+    const BoardReadOut& ReadOut() const { return m_readOut; }
 
     // A screen reader says text now, as the cursor's cell's name, until the
     // cursor moves or its cell changes; nothing while the cursor is hidden.
@@ -101,7 +94,7 @@ protected:
 
 private:
     void SetCursor(QPoint cell, bool shown);
-    QRect CellRect(QPoint cell) const;
+    QRect CellRect(QPoint cell) const { return m_readOut.CellRect(cell); }
     void PaintCursor(QPainter& p);
     void PaintHintMark(QPainter& p);
     // Rings of whole device pixels around a cell, outermost first.
@@ -110,17 +103,10 @@ private:
     // Sends a screen reader's focus to the cursor's cell, anew.
     void Speak();
     std::size_t Index(int x, int y) const {
-        return std::size_t(y) * std::size_t(m_width) + std::size_t(x);
+        return std::size_t(y) * std::size_t(m_readOut.Width()) + std::size_t(x);
     }
 
-    bool m_startup = true;
-    QPoint m_cursor;
-    QPoint m_hint{-1, -1};
-    bool m_cursorShown = false;
-    QString m_announcement; // the cursor cell's name while not empty
-    int m_width = 0;
-    int m_height = 0;
-    const GameState* m_game = nullptr;
+    BoardReadOut m_readOut;           // the board's size, cursor and hint mark too
     std::vector<signed char> m_cells; // x + y * w
     PictureCache m_art;               // by picture number
     PictureCache m_startupArt;

@@ -1,17 +1,15 @@
 #include "CellAccessible.h"
 
-#include "BoardGeometry.h"
-#include "BoardSurface.h"
+#include "BoardReadOut.h"
 
 #include <QWidget>
 #include <QWindow>
 
-CellAccessible::CellAccessible(BoardSurface* surface, QPoint cell)
-    : m_surface(surface), m_cell(cell) {}
+CellAccessible::CellAccessible(QWidget* surface, const BoardReadOut* readOut, QPoint cell)
+    : m_surface(surface), m_readOut(readOut), m_cell(cell) {}
 
 bool CellAccessible::isValid() const {
-    return m_surface && m_cell.x() < m_surface->BoardWidth() &&
-           m_cell.y() < m_surface->BoardHeight();
+    return m_surface && m_readOut->Contains(m_cell);
 }
 
 QWindow* CellAccessible::window() const {
@@ -25,15 +23,14 @@ QAccessibleInterface* CellAccessible::parent() const {
 QString CellAccessible::text(QAccessible::Text t) const {
     if (t != QAccessible::Name || !isValid())
         return {};
-    return m_surface->AccessibleCellName(m_cell);
+    return m_readOut->Name(m_cell);
 }
 
 QRect CellAccessible::rect() const {
     if (!isValid())
         return {};
-    using namespace BoardGeometry;
-    const QPoint local = m_surface->DrawingArea().topLeft() + m_cell * CellPixels;
-    return QRect(m_surface->mapToGlobal(local), QSize(CellPixels, CellPixels));
+    const QRect local = m_readOut->CellRect(m_cell);
+    return QRect(m_surface->mapToGlobal(local.topLeft()), local.size());
 }
 
 QAccessible::State CellAccessible::state() const {
@@ -43,7 +40,7 @@ QAccessible::State CellAccessible::state() const {
         return s;
     }
     s.focusable = true;
-    s.focused = m_surface->HasAccessibleFocus(m_cell);
+    s.focused = m_readOut->Focused(m_cell, *m_surface);
     s.disabled = !m_surface->isEnabled();
     return s;
 }

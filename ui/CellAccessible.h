@@ -4,16 +4,18 @@
 #include <QPoint>
 #include <QPointer>
 
-class BoardSurface;
+class BoardReadOut;
+class QWidget;
 
 // One cell of the board as a screen reader sees it: a table cell with no
-// object of its own, named by the surface ("E4, свободна"). The board's
+// object of its own, named by the board's read-out ("E4, свободна"). The board's
 // interface owns it through Qt's accessibility cache; a cell that has to
 // be spoken again is replaced by a new one, because readers stay silent
 // on a focus event for the object they already stand on.
 class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    CellAccessible(BoardSurface* surface, QPoint cell);
+    // readOut belongs to surface, and is read only while surface lives.
+    CellAccessible(QWidget* surface, const BoardReadOut* readOut, QPoint cell);
 
     QPoint Cell() const { return m_cell; }
 
@@ -45,6 +47,7 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<BoardSurface> m_surface;
+    QPointer<QWidget> m_surface;
+    const BoardReadOut* m_readOut;
     QPoint m_cell;
 };

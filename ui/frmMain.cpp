@@ -311,7 +311,7 @@ void frmMain::ShowSteps(int n) {
     }
     const QString report =
         QStringLiteral("конь на %1, ход %2, возможных ходов: %3")
-            .arg(BoardSurface::CellName(QPoint(game.Knight().x, game.Knight().y), game.Height()))
+            .arg(BoardReadOut::CellName(QPoint(game.Knight().x, game.Knight().y), game.Height()))
             .arg(n)
             .arg(game.GetBoard().MoveCount());
     picScr->setAccessibleDescription(report);

@@ -195,7 +195,7 @@ TEST(CellNameTest, FilesFromTheLeftRanksFromTheBottom) {
          {NameCase{5, 0, 4, "A1"}, NameCase{5, 4, 4, "E1"}, NameCase{5, 0, 0, "A5"},
           NameCase{5, 4, 0, "E5"}, NameCase{5, 2, 1, "C4"}, NameCase{16, 0, 0, "A16"},
           NameCase{16, 15, 15, "P1"}, NameCase{3, 15, 0, "P3"}, NameCase{4, 2, 1, "C3"}})
-        EXPECT_EQ(BoardSurface::CellName(QPoint(c.x, c.y), c.height), c.name)
+        EXPECT_EQ(BoardReadOut::CellName(QPoint(c.x, c.y), c.height), c.name)
             << c.x << "," << c.y << " of " << c.height;
 }
 

@@ -125,7 +125,7 @@ TEST_F(UndoTest, KeysFromTheBoardTakeBackAndBringBack) {
     EXPECT_EQ(w.picScr->PictureAt(0, 1), 7); // free again, one jump away
     // Spoken as after a placement.
     EXPECT_EQ(w.picScr->accessibleDescription(), "конь на C3, ход 1, возможных ходов: 8");
-    EXPECT_EQ(w.picScr->AccessibleCellName(QPoint(2, 2)), "конь на C3, ход 1, возможных ходов: 8");
+    EXPECT_EQ(w.picScr->ReadOut().Name(QPoint(2, 2)), "конь на C3, ход 1, возможных ходов: 8");
     EXPECT_EQ(QApplication::focusWidget(), w.picScr);
 
     Key(Qt::Key_Y, Qt::ControlModifier);
@@ -150,7 +150,7 @@ TEST_F(UndoTest, KeysFromTheBoardTakeBackAndBringBack) {
     EXPECT_TRUE(w.tmrTimer->isActive());
     EXPECT_FALSE(w.mnuGameOptions->isEnabled());
     EXPECT_EQ(w.picScr->accessibleDescription(), "Ходов: 0");
-    EXPECT_EQ(w.picScr->AccessibleCellName(QPoint(2, 2)), "C3, свободна");
+    EXPECT_EQ(w.picScr->ReadOut().Name(QPoint(2, 2)), "C3, свободна");
     Key(Qt::Key_Space);
     EXPECT_EQ(w.Controller().Steps(), 1);
     EXPECT_EQ(w.picScr->PictureAt(2, 2), 4);
