@@ -55,7 +55,11 @@ public:
     void Tell(int k, const TourSolver::Result& result);
 
     Outcome GetOutcome() const;
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     int Placements() const { return int(m_path.size()); }
+    // Placement k of the game, 1 <= k <= Placements().
+    Cell Placement(int k) const { return m_path[std::size_t(k - 1)]; }
     // The last k proved to have a tour; -1 while none is known.
     int LastWithTour() const { return m_lo; }
     // The first k proved to have none; Placements() to begin with.

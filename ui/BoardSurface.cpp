@@ -65,13 +65,13 @@ void BoardSurface::SetCursor(QPoint cell, bool shown) {
         update(CellRect(cell));
 }
 
-void BoardSurface::SetHintMark(QPoint cell) {
+void BoardSurface::SetHintMark(QPoint cell, bool takeCursor) {
     if (HintMark().x() >= 0)
         update(CellRect(HintMark()));
     m_readOut.SetHint(cell);
     if (cell.x() >= 0) {
         update(CellRect(cell));
-        if (CursorShown()) { // the keyboard player is taken to the hinted cell
+        if (CursorShown() && takeCursor) { // the keyboard player is taken to the hinted cell
             SetCursor(cell, true);
             Speak();
         }

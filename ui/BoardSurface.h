@@ -50,6 +50,9 @@ public:
     // Puts the cursor on the knight, shown or hidden as it is; nothing while
     // no knight stands.
     void FollowKnight();
+    // Shows the cursor where it stands, as the first cursor key would, for
+    // a board that is only looked at (a replay).
+    void ShowCursor() { SetCursor(Cursor(), true); }
     // 0 <= x < w; 0 <= y < h.
     void PaintCell(int x, int y, CellPicture picture);
     // The number of the picture on a cell (CellPicture::Index), or -1 where
@@ -62,8 +65,10 @@ public:
     bool CursorShown() const { return m_readOut.CursorShown(); }
     QPoint Cursor() const { return m_readOut.Cursor(); } // 0 <= x < w; 0 <= y < h
     // The hint: a cell marked until it is set again or a board is set;
-    // none when x < 0. The mark leaves the cell's picture readable.
-    void SetHintMark(QPoint cell);
+    // none when x < 0. The mark leaves the cell's picture readable. A shown
+    // cursor goes to the marked cell and speaks it, unless takeCursor is
+    // false.
+    void SetHintMark(QPoint cell, bool takeCursor = true);
     QPoint HintMark() const { return m_readOut.Hint(); }
 
     int BoardWidth() const { return m_readOut.Width(); }

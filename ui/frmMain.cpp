@@ -9,6 +9,7 @@
 #include "ctl3Digits.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
+#include "frmReplay.h"
 #include "frmScores.h"
 
 #include <QAction>
@@ -95,14 +96,16 @@ void frmMain::BuildMenu() {
     mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuGameScores = mnuGame->addAction(QStringLiteral("Чемпионы..."));
     mnuGameScores->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuGameReplay = mnuGame->addAction(QStringLiteral("Повтор последней игры..."));
+    mnuGameReplay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     mnuGame->addSeparator();
     mnuGameExit = mnuGame->addAction(QStringLiteral("Выход"));
     mnuGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
     mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGameOptions,
-                       mnuGameScores, mnuGameExit, mnuHelpAbout})
+    for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGameReplay,
+                       mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -143,6 +146,7 @@ void frmMain::Connect() {
     connect(mnuGameHint, &QAction::triggered, this, &frmMain::mnuGameHint_Click);
     connect(mnuGameUndo, &QAction::triggered, this, &frmMain::mnuGameUndo_Click);
     connect(mnuGameRedo, &QAction::triggered, this, &frmMain::mnuGameRedo_Click);
+    connect(mnuGameReplay, &QAction::triggered, this, &frmMain::mnuGameReplay_Click);
     connect(mnuGameOptions, &QAction::triggered, this, &frmMain::mnuGameOptions_Click);
     connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
@@ -183,7 +187,10 @@ void frmMain::Sync() {
     if (m_controller.Revision() != m_seenRevision) {
         m_seenRevision = m_controller.Revision();
         DropHint();
+        if (const auto result = m_controller.State().Result(m_controller.Seconds()))
+            m_lastGame.emplace(m_controller.State(), *result);
     }
+    mnuGameReplay->setEnabled(m_lastGame && !m_controller.IsRunning());
     mnuGameHint->setEnabled(m_controller.CanHint());
     mnuGameUndo->setEnabled(m_controller.CanUndo());
     mnuGameRedo->setEnabled(m_controller.CanRedo());
@@ -237,6 +244,11 @@ void frmMain::mnuGameUndo_Click() {
 void frmMain::mnuGameRedo_Click() {
     m_controller.Redo();
     Sync();
+}
+
+void frmMain::mnuGameReplay_Click() {
+    if (m_lastGame && !m_controller.IsRunning())
+        frmReplay::Open(*this, m_lastGame->first, m_lastGame->second);
 }
 
 void frmMain::mnuGameOptions_Click() {

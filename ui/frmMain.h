@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 class ArtLabel;
 class BoardSurface;
@@ -42,6 +44,9 @@ public:
     // "Отменить ход" and "Вернуть ход": the controller's Undo and Redo.
     void mnuGameUndo_Click();
     void mnuGameRedo_Click();
+    // "Повтор последней игры...": the game that ended last, in a replay
+    // window; offered while no game runs, so that no clock runs behind it.
+    void mnuGameReplay_Click();
     void mnuGameOptions_Click();
     void mnuGameScores_Click();
     void mnuGameExit_Click();
@@ -83,6 +88,7 @@ public:
     QAction* mnuGameHint = nullptr;
     QAction* mnuGameUndo = nullptr;
     QAction* mnuGameRedo = nullptr;
+    QAction* mnuGameReplay = nullptr;
     QAction* mnuGameOptions = nullptr;
     QAction* mnuGameScores = nullptr;
     QAction* mnuGameExit = nullptr;
@@ -116,4 +122,5 @@ private:
     QPointer<frmScores> m_scores;
     HintService m_hints;
     unsigned m_seenRevision = 0; // the controller's revision Sync last saw
+    std::optional<std::pair<GameState, GameResult>> m_lastGame; // the last that ended
 };
