@@ -8,7 +8,8 @@ reader hears it.
 It starts its own X server, D-Bus session and AT-SPI bus, starts the game
 with accessibility on, and after every key waits for what the listener
 receives: the focused cell's name after each arrow, the result after each
-Space or Enter, a refusal, a hint's cell, and the end box. With --orca the
+Space or Enter, a refusal, a hint's cell, the end box, and then the game's
+replay step by step. With --orca the
 same keys are checked against the lines Orca speaks, from its debug file.
 Exits 0 when everything was heard as expected, 77 when Orca cannot run
 because another Orca of the same user does (Orca allows one per user on the
@@ -198,6 +199,16 @@ class BusEar:
             fail("heard %r, expected %r" % (got[0], text))
         return got
 
+    def until(self, text):
+        """Passes over what comes before text (a new window's own focus)."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            got = self.next(repr(text))
+            if got[0] == text:
+                return got
+            if time.monotonic() > deadline:
+                fail("never heard %r" % text)
+
     def quiet(self):
         self.context.iteration(False)
         self.heard.clear()
@@ -259,6 +270,9 @@ class OrcaEar:
                 fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(self.said[-8:])))
             time.sleep(0.02)
 
+    def until(self, text):
+        return self.expect(text)
+
     def quiet(self):
         self.spoken()
         self.lines.clear()
@@ -300,16 +314,14 @@ def main():
         win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         xdo("windowfocus", "--sync", win)
         play(ear)
+        xdo("key", "Return")  # closes the end box
+        gone("^Vorlen Tisk$", "the end box")
+        xdo("windowfocus", "--sync", win)  # no window manager gives it back
+        replay(ear)
+        gone("^Повтор игры$", "the replay")
         if ORCA:
             ear.stop()
-        xdo("key", "Return")  # closes the end box
-        deadline = time.monotonic() + TIMEOUT
-        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Vorlen Tisk$"],
-                             stdout=subprocess.DEVNULL).returncode == 0:
-            if time.monotonic() > deadline:
-                fail("the end box did not close")
-            time.sleep(0.02)
-        xdo("windowfocus", "--sync", win)  # no window manager gives it back
+        xdo("windowfocus", "--sync", win)
         xdo("key", "ctrl+x")
         try:
             code = game.wait(TIMEOUT)
@@ -319,7 +331,7 @@ def main():
             log = f.read()
         if code != 0 or "Sanitizer" in log or "runtime error" in log:
             fail("the game ended with %d:\n%s" % (code, log))
-        print("OK: a whole game heard key by key", flush=True)
+        print("OK: a whole game heard key by key, and its replay", flush=True)
     finally:
         if game and game.poll() is None:
             game.terminate()
@@ -329,6 +341,37 @@ def main():
             shutil.rmtree(tmp, ignore_errors=True)
         else:
             print("kept", tmp)
+
+
+def gone(title, what):
+    deadline = time.monotonic() + TIMEOUT
+    while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                         stdout=subprocess.DEVNULL).returncode == 0:
+        if time.monotonic() > deadline:
+            fail(what + " did not close")
+        time.sleep(0.02)
+
+
+def replay(ear):
+    """The game just played, again, by the replay's keys: each step is the
+    knight's cell."""
+    cells = tour()
+    n = len(cells)
+    ear.quiet()
+    xdo("key", "ctrl+r")
+    win = xdo("search", "--sync", "--onlyvisible", "--name", "^Повтор игры$").split()[0]
+    xdo("windowfocus", "--sync", win)
+    ear.until("Ход 0 из %d: доска пуста" % n)
+    for k in (1, 2, 3):
+        xdo("key", "Right")
+        ear.expect("Ход %d из %d: %s" % (k, n, name(*cells[k - 1])))
+    xdo("key", "Left")
+    ear.expect("Ход 2 из %d: %s" % (n, name(*cells[1])))
+    xdo("key", "End")
+    ear.expect("Ход %d из %d: %s. Полный обход" % (n, n, name(*cells[-1])))
+    xdo("key", "Home")
+    ear.expect("Ход 0 из %d: доска пуста" % n)
+    xdo("key", "Escape")
 
 
 def play(ear):
