@@ -130,6 +130,11 @@ frmReplay::frmReplay(QWidget& owner, const GameState& game, const GameResult& re
     ShowStep(0);
 }
 
+frmReplay::~frmReplay() {
+    // The surface goes with the window's children, after the game it reads.
+    picScr->SetGame(nullptr);
+}
+
 QString frmReplay::SummaryText() const {
     const int w = m_game.Width(), h = m_game.Height();
     QString text;

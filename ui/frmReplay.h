@@ -40,6 +40,7 @@ public:
     // placements in effect are replayed; result gives the seconds and the
     // aids (its size and steps are the game's).
     static frmReplay* Open(QWidget& owner, const GameState& game, const GameResult& result);
+    ~frmReplay() override;
 
     static const QString SearchingText;
 
