@@ -33,6 +33,7 @@ frmReplay* frmReplay::Open(QWidget& owner, const GameState& game, const GameResu
     auto* w = new frmReplay(owner, game, result);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::WindowModal);
+    w->ensurePolished(); // the style's sizes, before the window is measured
     w->layout()->activate();
     Looks::CentreOn(w, owner);
     w->show();
@@ -66,10 +67,11 @@ frmReplay::frmReplay(QWidget& owner, const GameState& game, const GameResult& re
     picScr->SetGame(&m_shown);
     picScr->installEventFilter(this);
     lblStep = makeLabel(QString());
+    lblStep->setMinimumHeight(2 * lblStep->fontMetrics().lineSpacing()); // a step and its finding
     lblLost = makeLabel(QString());
-    // Room for the longest finding, so that the window keeps its size when
-    // the finding comes.
-    lblLost->setMinimumHeight(3 * lblLost->fontMetrics().lineSpacing());
+    // Room for the longest finding (four lines), so that the window keeps
+    // its size when the finding comes.
+    lblLost->setMinimumHeight(4 * lblLost->fontMetrics().lineSpacing());
 
     const auto makeButton = [&](const QString& text, const QString& key) {
         auto* b = new QPushButton(text, this);

@@ -181,7 +181,11 @@ TEST_F(frmReplayTest, OwnedByItsWindowModalAndCentredOnIt) {
     EXPECT_EQ(replay->windowModality(), Qt::WindowModal);
     EXPECT_EQ(replay->windowTitle(), "Повтор игры");
     const QPoint d = replay->frameGeometry().center() - w.frameGeometry().center();
-    EXPECT_LE(d.manhattanLength(), 2);
+    EXPECT_LE(d.manhattanLength(), 2)
+        << replay->frameGeometry().x() << "," << replay->frameGeometry().y() << " "
+        << replay->frameGeometry().width() << "x" << replay->frameGeometry().height() << " over "
+        << w.frameGeometry().x() << "," << w.frameGeometry().y() << " " << w.frameGeometry().width()
+        << "x" << w.frameGeometry().height();
     EXPECT_EQ(replay->focusWidget(), replay->picScr);
     for (QPushButton* b : {replay->cmdFirst, replay->cmdBack, replay->cmdNext, replay->cmdLast,
                            replay->cmdLost, replay->cmdClose})
@@ -293,7 +297,10 @@ TEST_P(LostTourTest, TheFindingIsSaidAndMarked) {
     Open(game, [](const Board& b, const TourSolver::Limits& l) { return TourSolver::Solve(b, l); });
     EXPECT_EQ(replay->lblLost->text(), frmReplay::SearchingText);
     EXPECT_FALSE(replay->cmdLost->isEnabled());
+    const QSize size = replay->size();
     WaitForTheSearch();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replay->size(), size) << "the window grew for its finding";
     EXPECT_EQ(replay->lblLost->text().toStdString(), c.text);
     if (reader.Active()) {
         const auto f = reader.Focused();
@@ -363,8 +370,11 @@ class UnsettledTest : public frmReplayTest, public testing::WithParamInterface<U
 TEST_P(UnsettledTest, SaysWhatItCouldNotSettle) {
     const UnsettledCase& c = GetParam();
     Open(Read(Lost13.game), Oracle(c.unsettled, /*bare=*/true));
+    const QSize size = replay->size();
     WaitForTheSearch();
     EXPECT_EQ(replay->lblLost->text().toStdString(), c.text);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replay->size(), size) << "the window grew for its finding";
 }
 
 std::set<int> Every(int n) {
