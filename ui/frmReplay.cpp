@@ -24,6 +24,63 @@ QString Name(Cell c, int h) {
 // The widest the window's texts are laid out for, in twips: the longest of
 // them in two lines.
 constexpr int TextTwips = 4800;
+
+// What the search found, in words: the tour was there after placement last
+// (from, to: the cells of placements last - 1 and last).
+QString FoundText(int last, const QString& from, const QString& to) {
+    if (last == 0)
+        return QStringLiteral("Полный обход был возможен только до первого хода: с %1 его нет")
+            .arg(to);
+    if (last == 1)
+        return QStringLiteral("Полный обход был ещё возможен после хода 1: конь поставлен на %1")
+            .arg(to);
+    return QStringLiteral("Полный обход был ещё возможен после хода %1: с %2 на %3")
+        .arg(last)
+        .arg(from)
+        .arg(to);
+}
+
+// What it could not settle, with what it proved: a tour after last (none
+// known when -1), none after firstWithout (nothing known before the end
+// when it is placements).
+QString UnsettledText(int last, int firstWithout, int placements) {
+    QString text = QStringLiteral(
+        "Не удалось за отведённое время найти ход, после которого полный обход стал невозможен");
+    QStringList known;
+    if (last == 0)
+        known << QStringLiteral("он был возможен до первого хода");
+    else if (last > 0)
+        known << QStringLiteral("он был ещё возможен после хода %1").arg(last);
+    if (firstWithout < placements)
+        known << QStringLiteral("после хода %1 его уже не было").arg(firstWithout);
+    if (!known.isEmpty())
+        text += QStringLiteral(": ") + known.join(QStringLiteral(", а "));
+    return text + QStringLiteral(".");
+}
+
+// A step's words after its placement: where the tour went on from it.
+QString TourWentOn(int k, const QString& next) {
+    return (k == 0 ? QStringLiteral(". Полный обход был возможен: с %1")
+                   : QStringLiteral(". Полный обход ещё был возможен: ходом на %1"))
+        .arg(next);
+}
+
+QString StepWords(int k, int n, const QString& cell) {
+    return k == 0 ? QStringLiteral("Ход 0 из %1: доска пуста").arg(n)
+                  : QStringLiteral("Ход %1 из %2: %3").arg(k).arg(n).arg(cell);
+}
+
+// Makes a word-wrapping label of a fixed width tall enough for the tallest
+// of the texts.
+void Reserve(QLabel* label, const QStringList& texts) {
+    int height = 0;
+    for (const QString& t : texts)
+        height = std::max(height, label->fontMetrics()
+                                      .boundingRect(QRect(0, 0, label->maximumWidth(), 100000),
+                                                    Qt::TextWordWrap | Qt::AlignHCenter, t)
+                                      .height());
+    label->setMinimumHeight(height);
+}
 } // namespace
 
 const QString frmReplay::SearchingText =
@@ -67,11 +124,15 @@ frmReplay::frmReplay(QWidget& owner, const GameState& game, const GameResult& re
     picScr->SetGame(&m_shown);
     picScr->installEventFilter(this);
     lblStep = makeLabel(QString());
-    lblStep->setMinimumHeight(2 * lblStep->fontMetrics().lineSpacing()); // a step and its finding
     lblLost = makeLabel(QString());
-    // Room for the longest finding (four lines), so that the window keeps
-    // its size when the finding comes.
-    lblLost->setMinimumHeight(4 * lblLost->fontMetrics().lineSpacing());
+    // Room for the longest words the labels can come to show in this game,
+    // so that the window keeps its size when the finding comes: the widest
+    // figures the game has, and a cell name as wide as any.
+    const int n = game.Steps();
+    const QString cell = QStringLiteral("M16");
+    Reserve(lblStep, {StepWords(n, n, cell) + TourWentOn(n, cell) +
+                      QStringLiteral(". Некуда больше ходить")});
+    Reserve(lblLost, {UnsettledText(n, n, n + 1), FoundText(n, cell, cell), SearchingText});
 
     const auto makeButton = [&](const QString& text, const QString& key) {
         auto* b = new QPushButton(text, this);
@@ -175,48 +236,21 @@ QString frmReplay::LostText(const LostTourSearch& s) {
     case LostTourSearch::Outcome::NoTourOnBoard:
         return QStringLiteral("На доске %1 × %2 полного обхода нет").arg(s.Width()).arg(s.Height());
     case LostTourSearch::Outcome::Found:
-        if (last == 0)
-            return QStringLiteral("Полный обход был возможен только до первого хода: с %1 его нет")
-                .arg(cellOf(1));
-        if (last == 1)
-            return QStringLiteral(
-                       "Полный обход был ещё возможен после хода 1: конь поставлен на %1")
-                .arg(cellOf(1));
-        return QStringLiteral("Полный обход был ещё возможен после хода %1: с %2 на %3")
-            .arg(last)
-            .arg(cellOf(last - 1))
-            .arg(cellOf(last));
+        return FoundText(last, last > 1 ? cellOf(last - 1) : QString(), cellOf(std::max(last, 1)));
     case LostTourSearch::Outcome::Unsettled:
         break;
     }
-    QString text = QStringLiteral(
-        "Не удалось за отведённое время найти ход, после которого полный обход стал невозможен");
-    QStringList known;
-    if (last == 0)
-        known << QStringLiteral("он был возможен до первого хода");
-    else if (last > 0)
-        known << QStringLiteral("он был ещё возможен после хода %1").arg(last);
-    if (s.FirstWithout() < s.Placements())
-        known << QStringLiteral("после хода %1 его уже не было").arg(s.FirstWithout());
-    if (!known.isEmpty())
-        text += QStringLiteral(": ") + known.join(QStringLiteral(", а "));
-    return text + QStringLiteral(".");
+    return UnsettledText(last, s.FirstWithout(), s.Placements());
 }
 
 QString frmReplay::StepText(int k) const {
     const int n = Steps(), h = m_game.Height();
     const std::vector<Cell>& path = m_game.Placements();
-    QString text = k == 0 ? QStringLiteral("Ход 0 из %1: доска пуста").arg(n)
-                          : QStringLiteral("Ход %1 из %2: %3")
-                                .arg(k)
-                                .arg(n)
-                                .arg(Name(path[std::size_t(k - 1)], h));
+    QString text = StepWords(k, n, k > 0 ? Name(path[std::size_t(k - 1)], h) : QString());
     if (m_search && !Searching()) {
         if (k == m_search->LastWithTour()) {
             if (const std::optional<Cell> next = m_search->TourGoesOn())
-                text += (k == 0 ? QStringLiteral(". Полный обход был возможен: с %1")
-                                : QStringLiteral(". Полный обход ещё был возможен: ходом на %1"))
-                            .arg(Name(*next, h));
+                text += TourWentOn(k, Name(*next, h));
             else
                 text += QStringLiteral(". Полный обход ещё был возможен");
         } else if (k == m_search->FirstWithout() && k < n) {
