@@ -90,8 +90,11 @@ frmReplay* frmReplay::Open(QWidget& owner, const GameState& game, const GameResu
     auto* w = new frmReplay(owner, game, result);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::WindowModal);
-    w->ensurePolished(); // the style's sizes, before the window is measured
+    // Measured as it will show: in its style's sizes, and with the frame of
+    // its system window, which exists from here on.
+    w->ensurePolished();
     w->layout()->activate();
+    w->winId();
     Looks::CentreOn(w, owner);
     w->show();
     w->raise();
