@@ -17,7 +17,7 @@ test_pkgs=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils xauth
-  dbus dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca procps
+  dbus dbus-daemon at-spi2-core libglib2.0-bin python3-pyatspi orca speech-dispatcher procps
   desktop-file-utils appstream dpkg-dev file
 )
 

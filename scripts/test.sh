@@ -11,10 +11,18 @@ scripts/install-deps.sh test
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# A skipped test says why in its output, which CTest shows only for a
+# failure: each one's reason is printed, so that a skip never reads as a pass.
+skips() {
+  awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^SKIPPED: /{print "skipped " name ": " substr($0, 10)}' \
+    "$1/Testing/Temporary/LastTest.log"
+}
+
 echo "== normal build =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVT_BUILD_TESTS=ON -DVT_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --timeout 600 --no-tests=error
+skips build
 
 echo "== sanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVT_SANITIZE=ON -DVT_BUILD_TESTS=ON -DVT_BUILD_BENCH=OFF >/dev/null
@@ -23,6 +31,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir build-asan -j"$jobs" --timeout 900 --no-tests=error
+skips build-asan
 
 echo "== score-file fuzzer (${VT_FUZZ_SECONDS:=60} s) =="
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

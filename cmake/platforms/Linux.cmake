@@ -86,8 +86,9 @@ function(vt_platform_tests)
                 $<TARGET_FILE:vorlen-tisk>)
     set_tests_properties(ScreenReaderE2E.WholeGameHeardKeyByKey PROPERTIES
         TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: a whole game heard")
-    # The same keys with Orca listening, checked against what it says;
-    # skipped while another Orca of the same user runs on the machine.
+    # The same keys with Orca listening, checked against what it says, Orca
+    # speaking to a silent speech server of the test's own; skipped, saying
+    # so and why, while another Orca of the same user runs on the machine.
     add_test(NAME ScreenReaderE2E.OrcaSaysEveryKeysResult
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk> --orca)

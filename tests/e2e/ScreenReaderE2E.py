@@ -9,15 +9,19 @@ It starts its own X server, D-Bus session and AT-SPI bus, starts the game
 with accessibility on, and after every key waits for what the listener
 receives: the focused cell's name after each arrow, the result after each
 Space or Enter, a refusal, a hint's cell, the end box, and then the game's
-replay step by step. With --orca the
-same keys are checked against the lines Orca speaks, from its debug file.
+replay step by step. With --orca the same keys are checked against the lines
+Orca speaks, from its debug file, and Orca speaks to a speech server of the
+session's own (below).
 Exits 0 when everything was heard as expected, 77 when Orca cannot run
 because another Orca of the same user does (Orca allows one per user on the
-whole machine; its --replace would kill the others).
+whole machine; its --replace would kill the others). Every process it
+started has ended when it exits, or it fails.
 """
 import os
 import re
 import shutil
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -36,6 +40,11 @@ SKIPPED = 77  # the exit code when Orca cannot run here
 def fail(message):
     print("FAIL:", message, flush=True)
     sys.exit(1)
+
+
+def skip(why):
+    print("SKIPPED: the Orca check did not run:", why, flush=True)
+    sys.exit(SKIPPED)
 
 
 def other_orca():
@@ -109,6 +118,10 @@ class Session:
 
     def __init__(self, tmp):
         self.procs = []
+        self.spoken = None  # the file the session's speech server writes
+        # Every process of the session inherits it: how the ones still
+        # alive at the end are found.
+        os.environ["VT_A11Y_SESSION"] = tmp
         r, w = os.pipe()
         self.start(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                    pass_fds=(w,))
@@ -143,9 +156,64 @@ class Session:
             time.sleep(0.05)
 
     def start(self, argv, **kw):
-        p = subprocess.Popen(argv, stderr=subprocess.DEVNULL, **kw)
+        # Each in a process group of its own, so that what it starts in
+        # turn (a speech server's output module) ends with it.
+        p = subprocess.Popen(argv, stderr=subprocess.DEVNULL, start_new_session=True, **kw)
         self.procs.append(p)
         return p
+
+    def speech(self, tmp):
+        """Gives Orca a speech server of this session's own, which says
+        nothing, so that no audio device or speech synthesizer of the
+        machine comes into it: Orca would otherwise start the machine's
+        speech-dispatcher, with the synthesizer and sound output it is set
+        up for, which on a machine without sound fails, after which Orca
+        speaks no more. Where speech-dispatcher, its generic module or its
+        libao output is missing (or VT_SPEECH_DISPATCHER names no program),
+        Orca has no speech server, and still logs every line it would say. Either way speech-dispatcher is never
+        started on Orca's request (its own autospawn, which would outlive
+        the session). Returns what Orca speaks to, in words."""
+        os.environ["SPEECHD_CMD"] = "/bin/false"  # the autospawn command
+        sock = os.path.join(tmp, "speechd.sock")
+        os.environ["SPEECHD_ADDRESS"] = "unix_socket:" + sock
+        server = os.environ.get("VT_SPEECH_DISPATCHER") or shutil.which("speech-dispatcher")
+        module = "/usr/lib/speech-dispatcher-modules/sd_generic"
+        output = "/usr/lib/%s-linux-gnu/speech-dispatcher/spd_libao.so" % os.uname().machine
+        if server == "none":
+            return "no speech server (VT_SPEECH_DISPATCHER=none)"
+        missing = [f for f in (server or "speech-dispatcher", module, output) if not os.path.exists(f)]
+        if missing:
+            return "no speech server (%s missing)" % ", ".join(missing)
+        conf = os.path.join(tmp, "speechd")
+        os.makedirs(os.path.join(conf, "modules"))
+        self.spoken = os.path.join(tmp, "spoken")
+        with open(os.path.join(conf, "speechd.conf"), "w") as f:
+            f.write('LogDir "%s"\nAudioOutputMethod "libao"\n'
+                    'AddModule "silent" "sd_generic" "silent.conf"\nDefaultModule silent\n' % conf)
+        with open(os.path.join(conf, "modules", "silent.conf"), "w") as f:
+            # The text goes to a file, for the check that Orca's speech
+            # reached the server; nothing is synthesized or played.
+            f.write('GenericExecuteSynth "printf \'%%s\\\\n\' \\\'$DATA\\\' >> %s"\n'
+                    'GenericDefaultCharset "utf-8"\n'
+                    'GenericLanguage "en" "en" "utf-8"\nGenericLanguage "ru" "ru" "utf-8"\n'
+                    'AddVoice "ru" "MALE1" "ru"\nAddVoice "en" "MALE1" "en"\n' % self.spoken)
+        with open(os.path.join(tmp, ".libao"), "w") as f:
+            f.write("default_driver=null\n")  # libao's own silent driver; HOME is tmp
+        self.start([server, "--run-single", "--timeout", "0", "--config-dir", conf,
+                    "--communication-method", "unix_socket", "--socket-path", sock],
+                   stdout=subprocess.DEVNULL)
+        deadline = time.monotonic() + TIMEOUT
+        while True:  # the server takes clients once its module is up
+            with socket.socket(socket.AF_UNIX) as s:
+                try:
+                    s.connect(sock)
+                    break
+                except OSError:
+                    pass
+            if time.monotonic() > deadline:
+                fail("the session's speech-dispatcher did not start; see %s" % conf)
+            time.sleep(0.05)
+        return "a speech-dispatcher of this session's own, with a silent output module"
 
     def close(self):
         for p in reversed(self.procs):
@@ -155,6 +223,32 @@ class Session:
                     p.wait(10)
                 except subprocess.TimeoutExpired:
                     p.kill()
+                    p.wait()
+            try:
+                os.killpg(p.pid, signal.SIGKILL)  # anything it left in its group
+            except ProcessLookupError:
+                pass
+
+    def left_behind(self):
+        """The processes still alive that were started in this session,
+        known by the session's mark in their environment."""
+        mark = ("VT_A11Y_SESSION=%s" % os.environ["VT_A11Y_SESSION"]).encode()
+        found = []
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit() or int(pid) == os.getpid():
+                continue
+            try:
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if mark not in f.read().split(b"\0"):
+                        continue
+                with open("/proc/%s/stat" % pid) as f:
+                    if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                        continue  # ended; its parent's parent takes it
+                with open("/proc/%s/cmdline" % pid, "rb") as f:
+                    found.append("%s %s" % (pid, f.read().replace(b"\0", b" ").decode(errors="replace")))
+            except OSError:
+                pass
+        return found
 
 
 class BusEar:
@@ -264,8 +358,7 @@ class OrcaEar:
                 if text in line:
                     return (line, None, None)
             if time.monotonic() > deadline and not self.said and other_orca():
-                print("SKIPPED: another Orca of this user started beside this one", flush=True)
-                sys.exit(SKIPPED)
+                skip("another Orca of this user started beside this one and took the speech")
             if time.monotonic() > deadline:
                 fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(self.said[-8:])))
             time.sleep(0.02)
@@ -296,14 +389,15 @@ def main():
     tmp = tempfile.mkdtemp(prefix="vt-a11y-")
     session = Session(tmp)
     game = None
+    ok = False
     try:
         os.makedirs(os.path.join(tmp, "config"))
         with open(os.path.join(tmp, "config", "Qvr.conf"), "w") as f:
             f.write("[Options]\nFieldWidth=%d\nFieldHeight=%d\n" % (W, H))
         if ORCA:
             if other_orca():
-                print("SKIPPED: another Orca of this user runs", flush=True)
-                sys.exit(SKIPPED)
+                skip("another Orca of this user runs on this machine (one per user)")
+            print("Orca speaks to", session.speech(tmp), flush=True)
             ear = OrcaEar(session, tmp)
             ear.expect("Screen reader on")
         else:
@@ -331,16 +425,29 @@ def main():
             log = f.read()
         if code != 0 or "Sanitizer" in log or "runtime error" in log:
             fail("the game ended with %d:\n%s" % (code, log))
-        print("OK: a whole game heard key by key, and its replay", flush=True)
+        if session.spoken:
+            with open(session.spoken, encoding="utf-8", errors="replace") as f:
+                if "Вы сделали это!" not in f.read():
+                    fail("the session's speech server did not get Orca's words for the end box")
+        ok = True
     finally:
         if game and game.poll() is None:
             game.terminate()
             game.wait(10)
         session.close()
+        left = session.left_behind()
+        deadline = time.monotonic() + TIMEOUT
+        while left and time.monotonic() < deadline:  # a zombie's last moments
+            time.sleep(0.05)
+            left = session.left_behind()
         if os.environ.get("VT_KEEP") is None:
             shutil.rmtree(tmp, ignore_errors=True)
         else:
             print("kept", tmp)
+        if left:
+            fail("processes of the session still run:\n  " + "\n  ".join(left))
+    if ok:
+        print("OK: a whole game heard key by key, and its replay", flush=True)
 
 
 def gone(title, what):
