@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto at = std::size_t(*row);
         const std::string recorded = ReadAll(file);
         const std::string named = input.substr(size / 2, 16); // any bytes, even broken UTF-8
-        Check(table.StoreName(*row, score, named, &st) == row && st.Ok(), "the row is named");
+        Check(table.StoreName(named, &st) == row && st.Ok(), "the row is named");
         const std::string renamed = ReadAll(file);
         // Rows above the new one stay, rows below move down one, unchanged.
         if (size >= HighScores::FileBytes) {

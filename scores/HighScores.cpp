@@ -4,6 +4,7 @@
 #include "ScoreFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <string>
 #include <utility>
@@ -89,6 +90,7 @@ ScoreFileStatus HighScores::Update(const std::function<bool(Table&)>& change) {
     st = f.ReadStart(buf, sizeof buf, &n);
     if (!st.Ok())
         return st;
+    m_stamp = f.Stamp();
     const Table read = n == 0 ? DefaultTable() : Decode(buf, n);
     Table table = read;
     const bool changed = change(table);
@@ -98,6 +100,8 @@ ScoreFileStatus HighScores::Update(const std::function<bool(Table&)>& change) {
     }
     const auto bytes = Encode(table);
     st = f.WriteStart(bytes.data(), bytes.size());
+    if (st.Ok())
+        m_stamp = f.Stamp();
     if (st.Ok())
         st = f.Close();
     m_scores = st.Ok() ? table : read;
@@ -120,15 +124,11 @@ std::array<unsigned char, HighScores::FileBytes> HighScores::Encode(const Table&
 }
 
 ScoreFileStatus HighScores::SaveScores() {
-    const auto bytes = Encode(m_scores);
-    ScoreFile f;
-    ScoreFileStatus st =
-        f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed, m_lockWait);
-    if (st.Ok())
-        st = f.WriteStart(bytes.data(), bytes.size());
-    if (st.Ok())
-        st = f.Close();
-    return st;
+    const Table table = m_scores;
+    return Update([&](Table& t) {
+        t = table;
+        return true;
+    });
 }
 
 ScoreFileStatus HighScores::NewScores() {
@@ -188,74 +188,137 @@ void HighScores::SetName(int row, std::string_view utf8) {
     e.Stored.clear(); // typed now: written as typed
 }
 
-std::string HighScores::Anonymous(int mark) {
-    std::string bytes = std::string(std::size_t(mark), ' ') + cp1251::FromUtf8(DefaultName);
-    bytes.resize(NameBytes, ' ');
-    return bytes;
+std::filesystem::path HighScores::NamingLockFile() const {
+    std::filesystem::path lock = m_file;
+    lock += ".lock";
+    return lock;
 }
 
 namespace {
-bool IsAnonymous(const ScoreEntry& e, std::int16_t score, const std::string& bytes) {
-    return e.Score == score && e.Name == HighScores::DefaultName && e.Stored == bytes;
-}
+// Where row `row` of `written` can stand in `now`, if `now` is `written`
+// after programs that know nothing of the naming lock stored scores: each
+// inserted above every row of its score with the last row lost, and named
+// only the rows it inserted. Such a change keeps the rows it did not insert
+// in their order, and every kept row above an inserted one scores higher.
+//
+// Of the explanations of `now`, those with the fewest inserted rows count:
+// each inserted row is another game that ended while this one's player
+// typed. When the file was written since, at least one was inserted: a
+// program writes only after it inserted a row, and names only a row it
+// inserted after reading the file. With one row inserted the explanation is
+// unique (a run of equal rows can only have been entered at its top), and a
+// row of the same name and score put in the place of this game's, which
+// pushed it out, is never taken for it. Only when two or more other games
+// end during one name's typing and one of their rows reads exactly as this
+// game's row can the name land on that one.
+struct Whereabouts {
+    unsigned rows = 0; // bit r: the row can be row r of `now`
+    bool out = false;  // it can have been pushed out
+    int Count() const { return std::popcount(rows) + (out ? 1 : 0); }
+};
 
-// The mark for a new anonymous row of `score`: the count of rows holding
-// that score, taken round the five marks, and then the next one no
-// anonymous row of that score carries. So the anonymous rows of one score
-// never share their bytes, and a game whose row was pushed out meets its
-// own mark again only after several more equal scores.
-int FreshMark(const HighScores::Table& t, std::int16_t score) {
-    static const int Marks =
-        int(HighScores::NameBytes - cp1251::FromUtf8(HighScores::DefaultName).size()) + 1;
-    int mark = int(std::count_if(t.begin(), t.end(),
-                                 [&](const ScoreEntry& e) { return e.Score == score; })) %
-               Marks;
-    for (int tries = 0; tries < Marks; ++tries, mark = (mark + 1) % Marks) {
-        const std::string bytes = HighScores::Anonymous(mark);
-        if (std::none_of(t.begin(), t.end(),
-                         [&](const ScoreEntry& e) { return IsAnonymous(e, score, bytes); }))
-            break;
+Whereabouts Find(const HighScores::Table& written, int row, const HighScores::Table& now,
+                 bool rewritten) {
+    constexpr int Rows = HighScores::Rows;
+    std::array<Whereabouts, Rows + 1> byInserts{}; // by the number of rows inserted
+    for (unsigned inserted = 0; inserted < (1u << Rows); ++inserted) {
+        const int left = Rows - std::popcount(inserted); // rows of `written` still there
+        int kept = 0;                                    // of them, met so far
+        int at = -1;                                     // where `row` went
+        bool fits = true;
+        for (int r = 0; r < Rows && fits; ++r) {
+            const ScoreEntry& e = now[std::size_t(r)];
+            if (inserted & (1u << r)) {
+                fits = (kept == 0 || written[std::size_t(kept - 1)].Score > e.Score) &&
+                       (kept == left || written[std::size_t(kept)].Score <= e.Score);
+                continue;
+            }
+            fits = e == written[std::size_t(kept)];
+            if (kept == row)
+                at = r;
+            ++kept;
+        }
+        if (!fits)
+            continue;
+        Whereabouts& w = byInserts[std::size_t(std::popcount(inserted))];
+        if (at >= 0)
+            w.rows |= 1u << at;
+        else
+            w.out = true;
     }
-    return mark;
+    for (int n = rewritten ? 1 : 0; n <= Rows; ++n)
+        if (byInserts[std::size_t(n)].Count() > 0)
+            return byInserts[std::size_t(n)];
+    return byInserts[0]; // written with nothing inserted: touched, not changed
 }
 } // namespace
 
-std::optional<int> HighScores::RecordScore(std::int16_t score, ScoreFileStatus* status) {
+std::optional<int> HighScores::RecordScore(std::int16_t score, ScoreFileStatus* status,
+                                           bool* waiting) {
+    if (waiting)
+        *waiting = false;
+    m_naming.reset();
+    m_writtenRow = -1;
+    auto naming = std::make_unique<ScoreFile>();
+    const ScoreFileStatus locked =
+        naming->Open(NamingLockFile(), ScoreFile::Mode::ReadWrite,
+                     ScoreFileStatus::Kind::WriteFailed, std::chrono::milliseconds(0));
+    if (locked.error == EBUSY) {
+        if (waiting)
+            *waiting = true;
+        if (status)
+            *status = ScoreFileStatus::Success();
+        return std::nullopt;
+    }
+    // A folder where no lock file can be made (read-only, with a writable
+    // score file in it) still takes the score, as the file format alone
+    // would; its row is then looked for as after another program's change.
+    if (!locked.Ok())
+        naming.reset();
     std::optional<int> row;
-    std::string bytes;
+    Table written;
     const ScoreFileStatus st = Update([&](Table& t) {
         row = FindRow(t, score);
         if (!row)
             return false;
-        bytes = Anonymous(FreshMark(t, score));
         InsertInto(t, *row, score);
-        t[std::size_t(*row)].Stored = bytes;
+        written = t;
         return true;
     });
-    if (st.Ok() && row)
-        m_recorded = bytes;
     if (status)
         *status = st;
-    return st.Ok() ? row : std::nullopt;
+    if (!st.Ok() || !row)
+        return std::nullopt;
+    m_naming = std::move(naming);
+    m_written = written;
+    m_writtenRow = *row;
+    m_writtenStamp = m_stamp;
+    return row;
 }
 
-std::optional<int> HighScores::StoreName(int row, std::int16_t score, std::string_view utf8,
-                                         ScoreFileStatus* status) {
+std::optional<int> HighScores::StoreName(std::string_view utf8, ScoreFileStatus* status) {
     std::optional<int> found;
     const ScoreFileStatus st = Update([&](Table& t) {
-        // Only higher and newer equal scores come above this game's row,
-        // so it is at `row` or below. Two rows with its bytes mean a later
-        // equal score came round to its mark: that one is above it.
-        for (int r = std::max(row, 0); r < Rows; ++r)
-            if (IsAnonymous(t[std::size_t(r)], score, m_recorded))
-                found = r;
-        if (!found)
+        if (m_writtenRow < 0)
             return false;
+        // Untouched since this game wrote it: no program wrote in between
+        // (each write moves the file's stamp on), so the row is where it went.
+        // Otherwise only the lock's outsiders can have written.
+        if (m_stamp == m_writtenStamp && m_stamp != 0 && t == m_written) {
+            found = m_writtenRow;
+        } else {
+            const Whereabouts at = Find(m_written, m_writtenRow, t, m_stamp != m_writtenStamp);
+            if (at.Count() != 1 || at.out)
+                return false;
+            found = std::countr_zero(at.rows);
+        }
         ScoreEntry& e = t[std::size_t(*found)];
         e.Name = AsStored(utf8);
         e.Stored.clear();
         return true;
     });
+    m_naming.reset();
+    m_writtenRow = -1;
     if (status)
         *status = st;
     return st.Ok() ? found : std::nullopt;

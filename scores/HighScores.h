@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,7 @@ public:
     // read failure the table in memory is left as it was.
     ScoreFileStatus LoadScores();
     // Writes the table over the first 60 bytes; the file is never shortened.
+    // It and a game's two changes below write through one path (Update).
     ScoreFileStatus SaveScores();
     // Replaces the table with the default one and saves it.
     ScoreFileStatus NewScores();
@@ -63,20 +65,31 @@ public:
     // storing its own score in between loses nothing. Afterwards the table
     // in memory is what the file holds (on a failed write: what it held).
     //
+    // From RecordScore to StoreName the game holds the naming lock beside
+    // the file (NamingLockFile), so that no other game of this program
+    // changes the table while its player types the name. A game that
+    // finishes meanwhile stores nothing: RecordScore sets *waiting and the
+    // game asks again later. The lock is the system's on an open file, so a
+    // game that crashes or quits lets go of it.
+    //
     // Inserts score under DefaultName: the row it went to, or none when it
-    // enters no row (then nothing is written). The row's name bytes tell it
-    // from the other anonymous rows of that score (see Anonymous).
-    std::optional<int> RecordScore(std::int16_t score, ScoreFileStatus* status);
-    // Names this game's own row: the row RecordScore wrote, which other
-    // games' scores can only push down, found by its score and its name
-    // bytes from `row` down. None when it is no longer in the table (then
-    // nothing is written).
-    std::optional<int> StoreName(int row, std::int16_t score, std::string_view utf8,
-                                 ScoreFileStatus* status);
-
-    // The 10 name bytes of an anonymous row: DefaultName behind `mark`
-    // spaces (0..4), filled with spaces. Every mark reads as DefaultName.
-    static std::string Anonymous(int mark);
+    // enters no row or another game's player is naming a row (*waiting);
+    // then nothing is written.
+    std::optional<int> RecordScore(std::int16_t score, ScoreFileStatus* status,
+                                   bool* waiting = nullptr);
+    // Names the row RecordScore wrote and lets the naming lock go. The
+    // row is where it went unless the file was written since (its stamp
+    // moved on), which only a program that knows nothing of the naming lock
+    // does (one that keeps to the bare file format). Then the row is looked
+    // for among the changes such a program makes: rows inserted, each above
+    // every row of its score with the last row lost, and those rows named.
+    // Of the ways such programs can have made the table, those with the
+    // fewest scores stored count. None when the
+    // row is no longer in the table; then nothing is written.
+    std::optional<int> StoreName(std::string_view utf8, ScoreFileStatus* status);
+    // The file beside the score file whose lock a game holds while its
+    // player names its row.
+    std::filesystem::path NamingLockFile() const;
 
     // How long each file operation waits for another game's lock.
     void SetLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
@@ -97,5 +110,11 @@ private:
     std::filesystem::path m_file;
     Table m_scores;
     std::chrono::milliseconds m_lockWait = ScoreFile::DefaultLockWait;
-    std::string m_recorded = Anonymous(0); // the name bytes RecordScore wrote
+    // From RecordScore to StoreName: the naming lock, the table as this
+    // game wrote it and the row its score took there.
+    std::unique_ptr<ScoreFile> m_naming;
+    Table m_written;
+    int m_writtenRow = -1;
+    std::int64_t m_writtenStamp = 0;
+    std::int64_t m_stamp = 0; // the file's stamp as the last Update left it
 };

@@ -94,6 +94,12 @@ int Flush(int fd) {
     SetLastError(0);
     return _commit(fd);
 }
+std::int64_t StampOf(int fd) {
+    FILETIME written{};
+    if (!GetFileTime(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), nullptr, nullptr, &written))
+        return 0;
+    return (std::int64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+}
 int CloseFile(int fd) {
     SetLastError(0);
     return _close(fd); // releases the lock with the handle
@@ -149,6 +155,12 @@ long long WriteAt(int fd, const unsigned char* buf, std::size_t n, std::size_t o
 }
 int Flush(int) {
     return 0; // the data is the system's once written; close reports the rest
+}
+std::int64_t StampOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return 0;
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 int CloseFile(int fd) {
     return ::close(fd);
@@ -251,6 +263,10 @@ ScoreFileStatus ScoreFile::WriteStart(const unsigned char* buf, std::size_t size
     if (Flush(m_fd) != 0)
         return Failure(ScoreFileStatus::Kind::WriteFailed, LastError());
     return ScoreFileStatus::Success();
+}
+
+std::int64_t ScoreFile::Stamp() const {
+    return m_fd < 0 ? 0 : StampOf(m_fd);
 }
 
 ScoreFileStatus ScoreFile::Close() {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 // The score file opened for one operation and locked while it is open, so
@@ -41,6 +42,10 @@ public:
     ScoreFileStatus ReadStart(unsigned char* buf, std::size_t size, std::size_t* got);
     // Writes the bytes over the start of the file, which is never shortened.
     ScoreFileStatus WriteStart(const unsigned char* buf, std::size_t size);
+    // When the file was last written, in the system's finest unit, read
+    // through the open file; 0 when the system cannot say. Two stamps are
+    // only compared for equality.
+    std::int64_t Stamp() const;
     // Closes, releasing the lock; a failure here can mean lost data.
     ScoreFileStatus Close();
 

@@ -120,6 +120,8 @@ frmScores::frmScores(ScoresOwner& owner)
     cmdOK->setGeometry(Px(1200), Px(3240), Px(1455), Px(345));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &frmScores::cmdOK_Click);
+    m_waiting.setInterval(WaitingPoll);
+    connect(&m_waiting, &QTimer::timeout, this, &frmScores::RecordWaiting);
 }
 
 void frmScores::ReportFailure(const ScoreFileStatus& status) {
@@ -168,9 +170,22 @@ frmScores* frmScores::Browse(ScoresOwner& owner) {
 
 frmScores* frmScores::AddScore(ScoresOwner& owner, std::int16_t score) {
     auto* w = new frmScores(owner);
+    w->m_newScore = score;
     // Stored under "Аноним" at once, into the file as it is now.
     ScoreFileStatus st;
-    const auto row = w->m_table.RecordScore(score, &st);
+    bool waiting = false;
+    const auto row = w->m_table.RecordScore(score, &st, &waiting);
+    if (waiting) {
+        // The table as it stands, until the other game's player has named
+        // a row; then this score goes in and its row opens.
+        w->m_table.LoadScores();
+        w->ShowScores();
+        w->ShowOpened();
+        w->Tell(QStringLiteral("Другой игрок сейчас вписывает своё имя в таблицу рекордов. "
+                               "Этот результат будет внесён в неё, когда он закончит."));
+        w->m_waiting.start();
+        return w;
+    }
     if (!row) {
         // Nothing was stored, so no row is shown as if it had been; the
         // player was told the score qualified, so is told why it is not there.
@@ -183,15 +198,38 @@ frmScores* frmScores::AddScore(ScoresOwner& owner, std::int16_t score) {
         return nullptr;
     }
     w->ShowOpened();
-    w->m_newScore = score;
-    w->EditIndex = static_cast<std::int16_t>(*row);
-    w->ShowScores();
-    QLineEdit* box = w->txtName[std::size_t(*row)];
+    w->OpenRow(*row);
+    return w;
+}
+
+void frmScores::OpenRow(int row) {
+    EditIndex = static_cast<std::int16_t>(row);
+    ShowScores();
+    QLineEdit* box = txtName[std::size_t(row)];
     box->setEnabled(true);
     box->selectAll();
     box->setFocus();
-    w->cmdOK->setText(QStringLiteral("Сохранить"));
-    return w;
+    cmdOK->setText(QStringLiteral("Сохранить"));
+}
+
+void frmScores::RecordWaiting() {
+    ScoreFileStatus st;
+    bool waiting = false;
+    const auto row = m_table.RecordScore(m_newScore, &st, &waiting);
+    if (waiting)
+        return;
+    m_waiting.stop();
+    if (row) {
+        activateWindow();
+        OpenRow(*row);
+        return;
+    }
+    ShowScores();
+    if (!st.Ok())
+        ReportFailure(st);
+    else
+        Tell(QStringLiteral("Пока другой игрок вписывал имя, другие результаты вытеснили этот "
+                            "из таблицы рекордов."));
 }
 
 void frmScores::ShowScores() {
@@ -209,7 +247,7 @@ void frmScores::StoreName() {
     // Into the row that holds this game's score in the file now: another
     // game may have stored a better score meanwhile and pushed it down.
     ScoreFileStatus st;
-    const auto row = m_table.StoreName(EditIndex, m_newScore, box->text().toStdString(), &st);
+    const auto row = m_table.StoreName(box->text().toStdString(), &st);
     EditIndex = -1;
     cmdOK->setText(QStringLiteral("OK"));
     ShowScores(); // the table as the file holds it
@@ -232,9 +270,15 @@ void frmScores::reject() {
 }
 
 void frmScores::closeEvent(QCloseEvent* event) {
-    // However it closes, a name being entered is stored first.
+    // However it closes, a name being entered is stored first; a score
+    // still waiting for another game's player is given up, and said so.
     if (EditIndex >= 0)
         StoreName();
+    if (m_waiting.isActive()) {
+        m_waiting.stop();
+        Tell(QStringLiteral("Результат не внесён в таблицу рекордов: другой игрок ещё "
+                            "вписывает своё имя."));
+    }
     event->accept();
     m_owner.SetMainWindowEnabled(true);
 }

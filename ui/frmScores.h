@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,10 @@ protected:
 private:
     explicit frmScores(ScoresOwner& owner);
     void ShowOpened();
+    // The new score's row takes the player's name.
+    void OpenRow(int row);
+    // Asks again to store a score that waits for another game's player.
+    void RecordWaiting();
     void StoreName();
     void ReportFailure(const ScoreFileStatus& status);
     // What happened to this game's score, in an information box.
@@ -59,4 +64,8 @@ private:
     ScoresOwner& m_owner;
     HighScores m_table;
     std::int16_t m_newScore = 0; // this game's score, while its name is entered
+    // Runs while the score waits for another game's player to name a row:
+    // that game's lock is asked about, as it gives no sign when it goes.
+    QTimer m_waiting;
+    static constexpr int WaitingPoll = 200; // milliseconds
 };

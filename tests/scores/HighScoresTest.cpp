@@ -1,5 +1,6 @@
 #include "HighScores.h"
 
+#include "BareScoreGame.h"
 #include "Cp1251.h"
 #include "Files.h"
 #include "ScoreFile.h"
@@ -199,19 +200,25 @@ TEST_F(HighScoresTest, UntouchedRowsKeepTheirBytes) {
     std::string expected =
         rows[0] + rows[1] + Record(cp1251::FromUtf8("Аноним"), 150) + rows[2] + rows[3] + "tail";
     EXPECT_EQ(ReadBytes(File()), expected);
-    ASSERT_EQ(table.StoreName(2, 150, "Пётр", &st), 2);
+    ASSERT_EQ(table.StoreName("Пётр", &st), 2);
     expected.replace(24, 12, Record(cp1251::FromUtf8("Пётр"), 150));
     EXPECT_EQ(ReadBytes(File()), expected);
 }
 
 // Two games from one folder: each qualifies, then its player names the row.
+// B is another copy of this program, which waits while A's player types,
+// or a program that keeps to the bare file format and writes in between.
+enum class Named { Yes, PushedOut };
+
 struct InterleaveCase {
     const char* name;
-    std::vector<int> table; // the file's scores before; empty: no file
+    std::vector<int> table; // the file's scores before; empty: the default table
     int scoreA, scoreB;
-    bool aNamesFirst;
+    bool bBare;                     // B knows nothing of the naming lock
+    const char* bName;              // what B's player types
+    bool bNamesFirst;               // a bare B names its row before A does
     std::vector<std::string> names; // rows 0..4 afterwards
-    bool aPushedOut = false;        // B's row pushed A's out of the table
+    Named a = Named::Yes;           // what became of A's name
 };
 
 void PrintTo(const InterleaveCase& c, std::ostream* os) {
@@ -224,117 +231,209 @@ TEST_P(InterleaveTest, EachGameNamesItsOwnRow) {
     const InterleaveCase& c = GetParam();
     if (!c.table.empty())
         WriteTable(c.table);
-    HighScores a(File()), b(File());
+    HighScores a(File());
     ScoreFileStatus st;
     const auto rowA = a.RecordScore(std::int16_t(c.scoreA), &st);
-    ASSERT_TRUE(rowA);
-    const auto rowB = b.RecordScore(std::int16_t(c.scoreB), &st);
-    ASSERT_TRUE(rowB);
-    std::optional<int> namedA, namedB;
-    const auto nameA = [&] { namedA = a.StoreName(*rowA, std::int16_t(c.scoreA), "Aaa", &st); };
-    const auto nameB = [&] { namedB = b.StoreName(*rowB, std::int16_t(c.scoreB), "Bbb", &st); };
-    if (c.aNamesFirst) {
+    ASSERT_TRUE(rowA) << st.reason;
+    std::optional<int> namedA;
+    HighScores::Table last{}; // what the game that named last shows
+    const auto nameA = [&] {
+        namedA = a.StoreName("Aaa", &st);
+        ASSERT_TRUE(st.Ok()) << st.reason;
+    };
+    if (c.bBare) {
+        BareScoreGame b(File());
+        b.WaitForTheClock();
+        ASSERT_TRUE(b.Add(std::int16_t(c.scoreB)));
+        if (c.bNamesFirst) {
+            b.WaitForTheClock();
+            b.Name(c.bName);
+        }
         nameA();
-        nameB();
+        last = a.Scores();
+        if (!c.bNamesFirst)
+            b.Name(c.bName);
     } else {
-        nameB();
+        HighScores b(File());
+        const std::string before = ReadBytes(File());
+        bool waiting = false;
+        EXPECT_FALSE(b.RecordScore(std::int16_t(c.scoreB), &st, &waiting));
+        EXPECT_TRUE(waiting);
+        EXPECT_TRUE(st.Ok());
+        EXPECT_EQ(ReadBytes(File()), before); // nothing stored while A's player types
         nameA();
+        ASSERT_TRUE(b.RecordScore(std::int16_t(c.scoreB), &st, &waiting)) << st.reason;
+        EXPECT_FALSE(waiting);
+        ASSERT_TRUE(b.StoreName(c.bName, &st));
+        last = b.Scores();
     }
-    ASSERT_TRUE(st.Ok());
-    EXPECT_EQ(namedA.has_value(), !c.aPushedOut);
-    EXPECT_TRUE(namedB);
+    EXPECT_EQ(namedA.has_value(), c.a == Named::Yes);
     HighScores file(File());
     ASSERT_TRUE(file.LoadScores().Ok());
     std::vector<std::string> names;
     for (const ScoreEntry& e : file.Scores())
         names.push_back(e.Name);
     EXPECT_EQ(names, c.names);
-    // The last to name shows the file as it is now.
-    EXPECT_EQ((c.aNamesFirst ? b : a).Scores(), file.Scores());
+    // The last of this program's games to name shows the file as it is now.
+    if (!c.bBare || c.bNamesFirst) {
+        EXPECT_EQ(last, file.Scores());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, InterleaveTest,
-    testing::Values(
-        // The reported loss: A waits for a name while B stores and names its own.
-        InterleaveCase{"EqualScoresBNamesFirst",
-                       {},
-                       11,
-                       11,
-                       false,
-                       {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
-        // A's name once went to B's newer row, above its own.
-        InterleaveCase{"EqualScoresANamesFirst",
-                       {},
-                       11,
-                       11,
-                       true,
-                       {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
-        InterleaveCase{"EqualScoresOnTheLastTwoRowsANamesFirst",
-                       {100, 90, 80, 5, 4},
-                       11,
-                       11,
-                       true,
-                       {"Row100", "Row90", "Row80", "Bbb", "Aaa"}},
-        // A's name once went to the row of B, whose newer score pushed A's out.
-        InterleaveCase{"EqualScoreOnTheLastRowPushedOutANamesFirst",
-                       {100, 90, 80, 70, 5},
-                       11,
-                       11,
-                       true,
-                       {"Row100", "Row90", "Row80", "Row70", "Bbb"},
-                       true},
-        InterleaveCase{"EqualScoreOnTheLastRowPushedOutBNamesFirst",
-                       {100, 90, 80, 70, 5},
-                       11,
-                       11,
-                       false,
-                       {"Row100", "Row90", "Row80", "Row70", "Bbb"},
-                       true},
-        InterleaveCase{
-            "BetterBPushesADown", {}, 11, 20, false, {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
-        InterleaveCase{
-            "WorseBGoesBelowA", {}, 20, 11, false, {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}}),
+    testing::Values(InterleaveCase{"EqualScores",
+                                   {},
+                                   11,
+                                   11,
+                                   false,
+                                   "Bbb",
+                                   false,
+                                   {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+                    // B's equal score, stored once A's player has named the row,
+                    // pushes it out; B keeps the default name, and A's "Aaa" lands on
+                    // no row of B's.
+                    InterleaveCase{"EqualScoreOnTheLastRowKeptAnonymous",
+                                   {50, 40, 30, 20, 10},
+                                   11,
+                                   11,
+                                   false,
+                                   "Аноним",
+                                   false,
+                                   {"Row50", "Row40", "Row30", "Row20", "Аноним"}},
+                    InterleaveCase{"BetterB",
+                                   {},
+                                   11,
+                                   20,
+                                   false,
+                                   "Bbb",
+                                   false,
+                                   {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+                    InterleaveCase{"WorseB",
+                                   {},
+                                   20,
+                                   11,
+                                   false,
+                                   "Bbb",
+                                   false,
+                                   {"Aaa", "Bbb", "Конь Огонь", "Слон", "Ладья"}},
+                    // A bare program's better score moves A's row down one.
+                    InterleaveCase{"BareBetterScorePushesADown",
+                                   {50, 40, 30, 11, 5},
+                                   11,
+                                   45,
+                                   true,
+                                   "Аноним",
+                                   true,
+                                   {"Row50", "Аноним", "Row40", "Row30", "Aaa"}},
+                    // Its equal score goes above A's, and the order of the rows still
+                    // tells them apart.
+                    InterleaveCase{"BareEqualScoreAbove",
+                                   {},
+                                   11,
+                                   11,
+                                   true,
+                                   "Bbb",
+                                   true,
+                                   {"Bbb", "Aaa", "Конь Огонь", "Слон", "Ладья"}},
+                    // Its equal score pushes A's out, and its row reads exactly as A's
+                    // did: A's name goes nowhere rather than onto B's row.
+                    InterleaveCase{"BareEqualScorePushesAOutUnnamed",
+                                   {100, 90, 80, 70, 5},
+                                   11,
+                                   11,
+                                   true,
+                                   "Аноним",
+                                   false,
+                                   {"Row100", "Row90", "Row80", "Row70", "Аноним"},
+                                   Named::PushedOut},
+                    InterleaveCase{"BareEqualScorePushesAOutNamed",
+                                   {100, 90, 80, 70, 5},
+                                   11,
+                                   11,
+                                   true,
+                                   "Bbb",
+                                   true,
+                                   {"Row100", "Row90", "Row80", "Row70", "Bbb"},
+                                   Named::PushedOut}),
     [](const testing::TestParamInfo<InterleaveCase>& i) { return i.param.name; });
 
-// Five games end with one score on a table they fill, and name their rows
-// in every order of a rotation: each name lands in the order of the
-// games, the newest on top, whatever row the other games' marks took.
-TEST_F(HighScoresTest, FiveEqualScoresNameTheirOwnRowsInAnyOrder) {
-    for (int first = 0; first < HighScores::Rows; ++first) {
-        std::filesystem::remove(File());
-        std::vector<HighScores> games(HighScores::Rows, HighScores(File()));
-        std::vector<int> rows;
-        ScoreFileStatus st;
-        for (HighScores& g : games) {
-            const auto row = g.RecordScore(7, &st);
-            ASSERT_TRUE(row);
-            rows.push_back(*row);
+// Five games end with one score on a table they fill. The first to get
+// there stores its score; the others store nothing until it has named its
+// row, and then one by one: the names land newest on top.
+TEST_F(HighScoresTest, FiveEqualScoresNameTheirOwnRowsOneAfterAnother) {
+    std::vector<HighScores> games;
+    for (int i = 0; i < HighScores::Rows; ++i)
+        games.emplace_back(File());
+    ScoreFileStatus st;
+    for (int i = 0; i < HighScores::Rows; ++i) {
+        const auto row = games[std::size_t(i)].RecordScore(7, &st);
+        ASSERT_EQ(row, 0) << "game " << i;
+        for (int j = i + 1; j < HighScores::Rows; ++j) {
+            bool waiting = false;
+            EXPECT_FALSE(games[std::size_t(j)].RecordScore(7, &st, &waiting));
+            EXPECT_TRUE(waiting) << "game " << j << " while game " << i << " names";
         }
-        for (int k = 0; k < HighScores::Rows; ++k) {
-            const int i = (first + k) % HighScores::Rows;
-            ASSERT_TRUE(games[std::size_t(i)].StoreName(rows[std::size_t(i)], 7,
-                                                        "G" + std::to_string(i), &st))
-                << "game " << i << ", first " << first;
-        }
-        ASSERT_TRUE(table.LoadScores().Ok());
-        for (int r = 0; r < HighScores::Rows; ++r)
-            EXPECT_EQ(table.Scores()[std::size_t(r)].Name, "G" + std::to_string(4 - r))
-                << "first " << first;
+        ASSERT_EQ(games[std::size_t(i)].StoreName("G" + std::to_string(i), &st), 0);
     }
+    ASSERT_TRUE(table.LoadScores().Ok());
+    for (int r = 0; r < HighScores::Rows; ++r)
+        EXPECT_EQ(table.Scores()[std::size_t(r)].Name, "G" + std::to_string(4 - r));
+}
+
+// The file holds the design's bytes only: every new row is "Аноним" and
+// four spaces, however many rows of its score the table already holds.
+TEST_F(HighScoresTest, NewRowsAreTheDefaultNameLeftAligned) {
+    for (int i = 0; i < HighScores::Rows; ++i) {
+        ScoreFileStatus st;
+        ASSERT_EQ(table.RecordScore(11, &st), 0) << st.reason;
+        EXPECT_EQ(ReadBytes(File()).substr(0, 12), Record(cp1251::FromUtf8("Аноним"), 11))
+            << "equal score " << i;
+        ASSERT_EQ(table.StoreName("Аноним", &st), 0);
+    }
+    EXPECT_EQ(ReadBytes(File()), [] {
+        std::string all;
+        for (int i = 0; i < HighScores::Rows; ++i)
+            all += Record(cp1251::FromUtf8("Аноним"), 11);
+        return all;
+    }());
 }
 
 TEST_F(HighScoresTest, ARowPushedOutOfTheTableIsNotNamed) {
-    HighScores a(File()), b(File());
+    HighScores a(File());
     ScoreFileStatus st;
     ASSERT_EQ(a.RecordScore(1, &st), 4); // the default table's last place
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(b.RecordScore(std::int16_t(50 + i), &st));
+    BareScoreGame b(File());
+    for (int i = 0; i < 5; ++i) {
+        b.WaitForTheClock();
+        ASSERT_TRUE(b.Add(std::int16_t(50 + i)));
+    }
     const std::string before = ReadBytes(File());
-    EXPECT_FALSE(a.StoreName(4, 1, "Aaa", &st));
+    EXPECT_FALSE(a.StoreName("Aaa", &st));
     EXPECT_TRUE(st.Ok());
     EXPECT_EQ(ReadBytes(File()), before);
     EXPECT_EQ(a.Scores()[0].Score, 54);
+}
+
+// The naming lock is the system's on the file beside the table: it goes
+// with the game that named its row, or that was closed or destroyed.
+TEST_F(HighScoresTest, TheNamingLockGoesWithTheGame) {
+    ScoreFileStatus st;
+    bool waiting = false;
+    {
+        HighScores a(File());
+        ASSERT_EQ(a.RecordScore(9, &st), 0);
+        EXPECT_TRUE(std::filesystem::exists(a.NamingLockFile()));
+        EXPECT_FALSE(table.RecordScore(8, &st, &waiting));
+        EXPECT_TRUE(waiting);
+    } // closed without a name: its score stays under the default name
+    EXPECT_EQ(table.RecordScore(8, &st, &waiting), 1);
+    EXPECT_FALSE(waiting);
+    HighScores c(File());
+    EXPECT_FALSE(c.RecordScore(100, &st, &waiting));
+    EXPECT_TRUE(waiting);
+    ASSERT_EQ(table.StoreName("Восемь", &st), 1);
+    EXPECT_EQ(c.RecordScore(100, &st, &waiting), 0);
 }
 
 // A game stopped while it holds the lock holds up another one only for a
@@ -365,10 +464,16 @@ TEST_F(HighScoresTest, ConcurrentGamesLoseNoScore) {
         for (int i = 0; i < PerGame; ++i) {
             const auto score = std::int16_t(2 * i + parity);
             ScoreFileStatus st;
-            const auto row = t.RecordScore(score, &st);
-            ASSERT_TRUE(st.Ok()) << st.reason;
+            bool waiting = true;
+            std::optional<int> row;
+            while (waiting) { // the other game is naming its row
+                row = t.RecordScore(score, &st, &waiting);
+                ASSERT_TRUE(st.Ok()) << st.reason;
+                if (waiting)
+                    std::this_thread::yield();
+            }
             if (row)
-                t.StoreName(*row, score, name, &st);
+                t.StoreName(name, &st);
         }
     };
     for (int round = 0; round < Rounds; ++round) {
@@ -431,7 +536,7 @@ TEST_F(HighScoresTest, FolderNamedInAnyScriptHoldsTheFile) {
     HighScores t(folder / "hs.dat");
     ScoreFileStatus st;
     ASSERT_EQ(t.RecordScore(77, &st), 0) << st.reason;
-    ASSERT_EQ(t.StoreName(0, 77, "Юля", &st), 0) << st.reason;
+    ASSERT_EQ(t.StoreName("Юля", &st), 0) << st.reason;
     EXPECT_EQ(ReadBytes(folder / "hs.dat").substr(0, 12), Record(cp1251::FromUtf8("Юля"), 77));
     HighScores again(folder / "hs.dat");
     ASSERT_TRUE(again.LoadScores().Ok());
@@ -461,7 +566,7 @@ TEST_P(PlaceTest, OnlyARegularFileHoldsTheTable) {
     if (c.isFile) {
         ScoreFileStatus st;
         ASSERT_EQ(t.RecordScore(77, &st), 0) << st.reason;
-        ASSERT_EQ(t.StoreName(0, 77, "Юля", &st), 0) << st.reason;
+        ASSERT_EQ(t.StoreName("Юля", &st), 0) << st.reason;
         EXPECT_EQ(ReadBytes(file).substr(0, 12), Record(cp1251::FromUtf8("Юля"), 77));
         return;
     }

@@ -152,14 +152,16 @@ TEST_F(frmScoresTest, TwoGamesNamingInTurnKeepBothScores) {
     frmMain other(dir / "hs.dat");
     frmScores* b = frmScores::AddScore(other, 11);
     ASSERT_NE(b, nullptr);
-    b->txtName[std::size_t(b->EditIndex)]->setText("Bbb");
-    b->cmdOK_Click();
+    EXPECT_EQ(b->EditIndex, -1); // waits for A's player
     a->txtName[std::size_t(a->EditIndex)]->setText("Aaa");
     a->cmdOK_Click();
+    QTRY_COMPARE_WITH_TIMEOUT(b->EditIndex, 0, 10000);
+    b->txtName[std::size_t(b->EditIndex)]->setText("Bbb");
+    b->cmdOK_Click();
     EXPECT_EQ(FileName(0), Padded("Bbb"));
     EXPECT_EQ(FileName(1), Padded("Aaa"));
-    EXPECT_EQ(a->txtName[0]->text(), "Bbb"); // A shows the file as it is now
-    EXPECT_EQ(a->txtName[1]->text(), "Aaa");
+    EXPECT_EQ(b->txtName[0]->text(), "Bbb"); // B shows the file as it is now
+    EXPECT_EQ(b->txtName[1]->text(), "Aaa");
     Close(a);
     Close(b);
 }
@@ -299,6 +301,7 @@ TEST_F(frmScoresTest, AScorePushedOutBeforeItIsStoredIsExplained) {
     HighScores b(dir / "hs.dat");
     ScoreFileStatus st;
     ASSERT_EQ(b.RecordScore(89, &st), 2);
+    ASSERT_EQ(b.StoreName("B", &st), 2);
     const std::string stored = ReadBytes(dir / "hs.dat");
     EXPECT_EQ(frmScores::AddScore(w, 11), nullptr);
     ASSERT_EQ(boxes.seen.size(), 1u);
@@ -306,6 +309,60 @@ TEST_F(frmScoresTest, AScorePushedOutBeforeItIsStoredIsExplained) {
     EXPECT_EQ(boxes.seen[0].text, "Пока закрывалось сообщение об итоге игры, другие игроки "
                                   "вытеснили этот результат из таблицы рекордов.");
     EXPECT_EQ(ReadBytes(dir / "hs.dat"), stored);
+}
+
+// Another game's player is naming a row when this game ends: the score
+// waits, the player is told so, and its row opens once the other has named.
+TEST_F(frmScoresTest, AScoreWaitsWhileAnotherGameNamesItsRow) {
+    HighScores other(dir / "hs.dat");
+    ScoreFileStatus st;
+    ASSERT_EQ(other.RecordScore(20, &st), 0);
+    const std::string stored = ReadBytes(dir / "hs.dat");
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2u); // the outcome, then the wait
+    EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.seen[1].text, "Другой игрок сейчас вписывает своё имя в таблицу рекордов. "
+                                  "Этот результат будет внесён в неё, когда он закончит.");
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(s->EditIndex, -1);
+    for (QLineEdit* box : s->txtName)
+        EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), stored);
+    EXPECT_FALSE(w.isEnabled());
+
+    ASSERT_EQ(other.StoreName("Другой", &st), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(s->EditIndex, 1, 10000);
+    EXPECT_TRUE(s->txtName[1]->isEnabled());
+    EXPECT_EQ(s->txtName[1]->selectedText(), "Аноним");
+    EXPECT_EQ(s->txtName[0]->text(), "Другой");
+    EXPECT_EQ(s->cmdOK->text(), "Сохранить");
+    EXPECT_EQ(FileName(1), Padded("Аноним"));
+    TypeText(s->txtName[1], "Второй");
+    QTest::keyClick(s->cmdOK, Qt::Key_Return);
+    EXPECT_EQ(FileName(1), Padded("Второй"));
+    EXPECT_EQ(FileName(0), Padded("Другой"));
+    Close(s);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(boxes.seen.size(), 2u);
+}
+
+// Closed while it waits: the score is given up, and the player told.
+TEST_F(frmScoresTest, AWaitingScoreClosedIsGivenUpAndSaidSo) {
+    HighScores other(dir / "hs.dat");
+    ScoreFileStatus st;
+    ASSERT_EQ(other.RecordScore(20, &st), 0);
+    const std::string stored = ReadBytes(dir / "hs.dat");
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    Close(s);
+    EXPECT_EQ(w.ScoresWindow(), nullptr);
+    EXPECT_TRUE(w.isEnabled());
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[2].text, "Результат не внесён в таблицу рекордов: другой игрок ещё "
+                                  "вписывает своё имя.");
+    ASSERT_EQ(other.StoreName("Другой", &st), 0);
+    EXPECT_EQ(ReadBytes(dir / "hs.dat").substr(12), stored.substr(12));
 }
 
 TEST_F(frmScoresTest, FailedNameWriteIsReportedAndNotShownAsStored) {
