@@ -49,10 +49,12 @@ frmOptions::frmOptions(OptionsOwner& owner)
     heightLabel->setGeometry(Px(240), Px(720), Px(1455), Px(255));
     txtFieldHeight = new QLineEdit(fraFieldSize);
     txtFieldHeight->setGeometry(Px(1800), Px(705), Px(375), Px(285));
-    for (QLineEdit* box : {txtFieldWidth, txtFieldHeight}) {
+    for (QLineEdit* box : {txtFieldWidth, txtFieldHeight})
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        box->setMaxLength(2);
-    }
+    txtFieldHeight->setMaxLength(MaxDigits);
+    // The width box's limit is kept by KeepDigits, after the filter: the
+    // box's own would cut a paste of "x1y2" to "x1" before the letters go.
+    txtFieldWidth->setMaxLength(PasteRoom);
     txtFieldWidth->setAccessibleName(widthLabel->text());
     txtFieldHeight->setAccessibleName(heightLabel->text());
     widthLabel->setBuddy(txtFieldWidth);
@@ -116,6 +118,14 @@ void frmOptions::KeepDigits(const QString& text) {
             digits += text[i];
         else if (i < txtFieldWidth->cursorPosition())
             --cursor;
+    }
+    // Then cut to two, as the box's length limit would have cut what came
+    // in: an edit leaves the cursor behind what it brought, and what stood
+    // in the box before was two digits at most, so the excess lies just
+    // before the cursor.
+    if (const int excess = int(digits.size()) - MaxDigits; excess > 0) {
+        digits.remove(cursor - excess, excess);
+        cursor -= excess;
     }
     if (digits == text)
         return;

@@ -32,8 +32,12 @@ protected:
 
 private:
     void ShowError(const QString& text);
-    // Drops every character but the digits from an edit of the width box.
+    // Drops every character but the digits from an edit of the width box,
+    // then cuts what the edit brought to fit two digits.
     void KeepDigits(const QString& text);
+    static constexpr int MaxDigits = 2;
+    // The most a paste can bring into the width box before it is filtered.
+    static constexpr int PasteRoom = 1000;
 
     OptionsOwner& m_owner;
 };

@@ -190,7 +190,17 @@ TEST_F(frmOptionsTest, PasteIntoTheWidthBoxInsertsOnlyDigits) {
     EXPECT_EQ(pasted(dialog.txtFieldWidth, "1", 0, "Ж"), "1");
     EXPECT_EQ(dialog.txtFieldWidth->cursorPosition(), 0);
     EXPECT_EQ(pasted(dialog.txtFieldWidth, "", 0, "9"), "9");
+    // Filtered first, then cut to two: what the box's limit alone would
+    // have cut to "x1" first, and then to "1".
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "", 0, "x1y2"), "12");
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "", 0, "a1b2c3"), "12");
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "5", 0, "x1y2"), "15");
+    EXPECT_EQ(dialog.txtFieldWidth->cursorPosition(), 1);
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "5", 1, "x1y2"), "51");
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "12", 1, "x7"), "12");
+    EXPECT_EQ(pasted(dialog.txtFieldWidth, "12", 2, "zzzzzzzzzzzzzzzzzzzz34"), "12");
     EXPECT_EQ(pasted(dialog.txtFieldHeight, "1", 1, "ab"), "1a");
+    EXPECT_EQ(pasted(dialog.txtFieldHeight, "", 0, "x1y2"), "x1");
 }
 
 TEST_F(frmOptionsTest, HeightBoxTakesAnyCharacter) {
