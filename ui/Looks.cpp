@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTranslator>
@@ -70,6 +72,24 @@ bool InstallQtTranslation() {
     static QTranslator qtTexts;
     return qtTexts.load(QStringLiteral(":/i18n/qtbase_ru.qm")) &&
            QCoreApplication::installTranslator(&qtTexts);
+}
+
+void MoveInsideScreen(QWidget* window, QPoint frameTopLeft) {
+    const QSize frame = window->frameGeometry().size();
+    QScreen* screen =
+        QGuiApplication::screenAt(frameTopLeft + QPoint(frame.width() / 2, frame.height() / 2));
+    if (!screen)
+        screen = window->screen();
+    if (!screen) {
+        window->move(frameTopLeft);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const auto within = [](int at, int size, int first, int room) {
+        return std::max(first, std::min(at, first + room - size));
+    };
+    window->move(within(frameTopLeft.x(), frame.width(), area.left(), area.width()),
+                 within(frameTopLeft.y(), frame.height(), area.top(), area.height()));
 }
 
 void CentreOn(QWidget* window, const QWidget& owner) {

@@ -31,6 +31,12 @@ void PlaceFitting(QWidget* w, QRect designed, const QStringList& texts, Qt::Alig
 
 // Places a secondary window, frame and all, with its centre on its owner's.
 void CentreOn(QWidget* window, const QWidget& owner);
+// Moves a top-level window, frame and all, so that its frame's top-left
+// corner is at `frameTopLeft`, or as near as keeps the frame inside the
+// available area (the screen less the task bars and panels) of the screen
+// the frame's centre is on: the menu and the title bar are never out of
+// reach. A frame larger than the area keeps its top and left on the area's.
+void MoveInsideScreen(QWidget* window, QPoint frameTopLeft);
 
 // Verdana 8.25 pt (DejaVu Sans where Verdana is missing).
 QFont WindowFont(qreal pointSize = 8.25, bool bold = false);

@@ -172,7 +172,8 @@ void frmMain::CentreOnScreen() {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect area = s->availableGeometry();
         const QSize outer = frameGeometry().size();
-        move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+        Looks::MoveInsideScreen(this,
+                                area.center() - QPoint(outer.width() / 2, outer.height() / 2));
     }
 }
 
@@ -279,10 +280,10 @@ void frmMain::LayOut(int w, int h) {
     fraTop->move(Px(c.barLeft), Px(BarTop));
     layout()->activate();
 
-    // Keep the window's centre where it was.
+    // Keep the window's centre where it was, as far as the screen lets it.
     const QSize outer = frameGeometry().size();
-    move(before.left() - (outer.width() - before.width()) / 2,
-         before.top() - (outer.height() - before.height()) / 2);
+    Looks::MoveInsideScreen(this, {before.left() - (outer.width() - before.width()) / 2,
+                                   before.top() - (outer.height() - before.height()) / 2});
 }
 
 void frmMain::PaintCell(int x, int y, CellPicture picture) {

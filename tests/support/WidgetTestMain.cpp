@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -51,6 +52,26 @@ int main(int argc, char** argv) {
                 QDir(qEnvironmentVariable("WINDIR")).filePath("Fonts").toLocal8Bit());
 #endif
     QTemporaryDir home;
+    QDir::setCurrent(home.path());
+    // Offscreen, two screens side by side, in device pixels: a large one,
+    // which the program starts on and where every window fits at every
+    // scale, and a small one of 1366 x 768, where a large board's window
+    // does not fit at 150 % and 200 %. The file is named relative to the
+    // working folder: the platform's options are split at colons, a
+    // Windows drive's too.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        const QString config = QStringLiteral("screens.json");
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
+"screens": [
+ {"name": "Large", "x": 0, "y": 0, "width": 2560, "height": 1600,
+  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+ {"name": "Small", "x": 2560, "y": 0, "width": 1366, "height": 768,
+  "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screens.json");
+    }
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
     QStandardPaths::setTestModeEnabled(true);
@@ -61,7 +82,6 @@ int main(int argc, char** argv) {
     // And the per-user data folder by one here.
     const std::filesystem::path data = QDir(home.path()).filePath("data").toStdWString();
     DataFolder::UseFolder(data);
-    QDir::setCurrent(home.path());
     Looks::InstallFontFallback();
     Looks::InstallQtTranslation();
     testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings(data));

@@ -8,13 +8,17 @@
 #include "frmScores.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -152,6 +156,74 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LayoutTest,
                                          LayoutCase{"Wide", 16, 3, 7740, 1500, 120, 7980, 2220},
                                          LayoutCase{"Seven", 7, 4, 3420, 1980, 210, 3840, 2700}),
                          [](const testing::TestParamInfo<LayoutCase>& i) { return i.param.name; });
+
+// The window stays inside the screen's available area, where it keeps its
+// centre as far as the area lets it; a window larger than the area keeps
+// its top (the menu) and its left on the area's. The test program's
+// screens: a large one, and a small one where a large board's window does
+// not fit at 150 % and 200 % (see WidgetTestMain).
+struct ScreenFitCase {
+    const char* name;
+    int screen;  // index in QGuiApplication::screens()
+    bool corner; // from the area's lower right corner, else its centre
+    int w, h;    // the new board
+};
+
+void PrintTo(const ScreenFitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ScreenFitTest : public frmMainTest, public testing::WithParamInterface<ScreenFitCase> {};
+
+TEST_P(ScreenFitTest, TheWindowStaysInsideTheScreen) {
+    const ScreenFitCase& c = GetParam();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_GT(screens.size(), c.screen);
+    const QRect area = screens[c.screen]->availableGeometry();
+    NewGame(3, 3);
+    QCoreApplication::processEvents();
+    const QSize small = w.frameGeometry().size();
+    ASSERT_TRUE(area.width() >= small.width() && area.height() >= small.height());
+    w.move(c.corner ? area.bottomRight() - QPoint(small.width(), small.height()) + QPoint(1, 1)
+                    : area.center() - QPoint(small.width() / 2, small.height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(area.contains(w.frameGeometry()));
+    const QPoint centre = w.frameGeometry().center();
+
+    NewGame(c.w, c.h);
+    QCoreApplication::processEvents();
+    const QRect outer = w.frameGeometry();
+    ASSERT_NE(outer.size(), small);
+    // Along each axis: the centre kept, moved inside, or the area's edge.
+    const auto expected = [](int centre, int size, int first, int room) {
+        if (size > room)
+            return first;
+        return std::clamp(centre - size / 2, first, first + room - size);
+    };
+    EXPECT_NEAR(outer.left(), expected(centre.x(), outer.width(), area.left(), area.width()), 1);
+    EXPECT_NEAR(outer.top(), expected(centre.y(), outer.height(), area.top(), area.height()), 1);
+    EXPECT_GE(outer.top(), area.top()) << "the menu is out of reach";
+    EXPECT_GE(outer.left(), area.left());
+    if (outer.height() <= area.height() && outer.width() <= area.width()) {
+        EXPECT_TRUE(area.contains(outer));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFitTest,
+    testing::Values(ScreenFitCase{"LargestFromTheCentre", 0, false, 16, 16},
+                    ScreenFitCase{"LargestFromTheCorner", 0, true, 16, 16},
+                    ScreenFitCase{"WideFromTheCorner", 0, true, 16, 3},
+                    ScreenFitCase{"LargestOnTheSmallScreen", 1, false, 16, 16},
+                    ScreenFitCase{"LargestFromTheSmallScreensCorner", 1, true, 16, 16},
+                    ScreenFitCase{"TallFromTheSmallScreensCorner", 1, true, 3, 16}),
+    [](const testing::TestParamInfo<ScreenFitCase>& i) { return i.param.name; });
+
+// Started, the window lies centred inside the screen's available area.
+TEST_F(frmMainTest, StartsInsideTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(w.frameGeometry()));
+}
 
 TEST_F(frmMainTest, EndOfGameShowsTheOutcomeAndOpensTheScores) {
     NewGame(3, 3);
