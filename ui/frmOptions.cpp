@@ -36,6 +36,10 @@ frmOptions::frmOptions(OptionsOwner& owner)
       m_owner(owner) {
     setWindowTitle(QStringLiteral("На стройку :-)"));
     setFont(Looks::WindowFont());
+    // The size given for the window, 3135 x 1905 twips, is its client
+    // area, not its outer size: OK and Cancel end at 1785 twips, 120 (8
+    // pixels) above its bottom, and no platform's title bar and borders
+    // take 8 pixels, so an outer size of 1905 would cut the buttons off.
     setFixedSize(Px(3135), Px(1905));
     setModal(true);
 

@@ -91,6 +91,10 @@ frmScores::frmScores(ScoresOwner& owner)
     pal.setColor(QPalette::Window, Looks::FaceColour);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The size given for the window, 3735 x 3705 twips, is its client
+    // area, not its outer size: OK ends at 3585 twips, 120 (8 pixels) above
+    // its bottom, and no platform's title bar and borders take 8 pixels, so
+    // an outer size of 3705 would cut the button off.
     setFixedSize(Px(3735), Px(3705));
     setModal(false);
 

@@ -203,6 +203,18 @@ TEST_F(frmOptionsTest, PasteIntoTheWidthBoxInsertsOnlyDigits) {
     EXPECT_EQ(pasted(dialog.txtFieldHeight, "", 0, "x1y2"), "x1");
 }
 
+// The window's given size is its client area: its buttons end 8 pixels
+// above its bottom edge, inside it.
+TEST_F(frmOptionsTest, TheGivenSizeIsTheClientAreaAndHoldsTheButtons) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    EXPECT_EQ(dialog.size(), QSize(209, 127));
+    for (QWidget* button : std::initializer_list<QWidget*>{dialog.cmdOK, dialog.cmdCancel}) {
+        EXPECT_TRUE(dialog.rect().contains(button->geometry()));
+        EXPECT_EQ(dialog.height() - button->geometry().bottom() - 1, 8);
+    }
+}
+
 TEST_F(frmOptionsTest, HeightBoxTakesAnyCharacter) {
     frmOptions dialog(*main);
     ShowAndWait(dialog);

@@ -77,6 +77,18 @@ TEST_F(frmScoresTest, BrowsesTheDefaultTable) {
     EXPECT_TRUE(boxes.seen.empty());
 }
 
+// The window's given size is its client area: its button ends 8 pixels
+// above its bottom edge, inside it.
+TEST_F(frmScoresTest, TheGivenSizeIsTheClientAreaAndHoldsTheButton) {
+    w.mnuGameScores->trigger();
+    frmScores* s = w.ScoresWindow();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->size(), QSize(249, 247));
+    EXPECT_TRUE(s->rect().contains(s->cmdOK->geometry()));
+    EXPECT_EQ(s->height() - s->cmdOK->geometry().bottom() - 1, 8);
+    Close(s);
+}
+
 TEST_F(frmScoresTest, QualifyingGameOpensTheRowForAName) {
     frmScores* s = QualifyingGame();
     ASSERT_NE(s, nullptr);
