@@ -536,6 +536,52 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     EXPECT_TRUE(WindowGone(about));
 }
 
+// The painted close mark's outermost red pixels, found in a screenshot,
+// close the window on a click with no motion: under Wine, with no virtual
+// desktop, the upper-left one once started a drag there instead, and the
+// system's move loop took the release.
+TEST_F(GameE2E, AboutWindowClosesOnTheCornersOfItsPaintedCloseMark) {
+    Start();
+    for (const char* corner : {"upper-left", "upper-right", "lower-left", "lower-right"}) {
+        SCOPED_TRACE(corner);
+        Focus(main);
+        Xdo("key F1");
+        const std::string about = WaitWindow("О программе");
+        ASSERT_FALSE(about.empty()) << Log();
+        const Geometry g = GeometryOf(about);
+        // The mark's red, not the title bar's blue or the x's white.
+        const auto red = [](QRgb c) {
+            return qRed(c) > 120 && qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 40;
+        };
+        QPoint found(-1, -1);
+        const bool upper = corner[0] == 'u',
+                   left = std::string(corner).find("left") != std::string::npos;
+        ASSERT_TRUE(Eventually([&](const QImage& shot) {
+            found = QPoint(-1, -1);
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 300; x < g.w; ++x) {
+                    if (!red(shot.pixel(g.x + x, g.y + y)))
+                        continue;
+                    const QPoint p(x, y);
+                    // The first in rows from the top (or bottom), then in
+                    // the row from the left (or right).
+                    const bool better =
+                        found.x() < 0 || (upper ? p.y() < found.y() : p.y() > found.y()) ||
+                        (p.y() == found.y() && (left ? p.x() < found.x() : p.x() > found.x()));
+                    if (better)
+                        found = p;
+                }
+            }
+            return found.x() >= 0;
+        })) << "no close mark on the screen";
+        Xdo("mousemove --sync " + std::to_string(g.x + found.x()) + " " +
+            std::to_string(g.y + found.y()) + " click 1");
+        EXPECT_TRUE(WindowGone(about)) << "mark pixel " << found.x() << "," << found.y();
+        if (!WindowGone(about))
+            Xdo("key Escape");
+    }
+}
+
 // The close band's top-left corner, (367, 15): X + Y\2 = 5617 and Y = 225
 // lie inside it. Under Wine a click there once left the window open after
 // a drag, as the system's move loop had taken the drag's release from the
