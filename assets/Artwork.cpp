@@ -279,18 +279,21 @@ QImage Artwork::AboutBackground(qreal dpr) {
                QStringLiteral("О программе \"Ворлен Тиск\""));
     // The close mark: an x on a small button, slanted like the window's
     // right edge so that all of it lies inside the close band, whose edges
-    // run along x + y / 2 = 372 and 387 for 12 <= y <= 33. The button runs
-    // along 374 and 385 from y 14 to 32.
+    // run along x + y / 2 = 372 and 387 for 12 <= y <= 33, and clear of its
+    // edges, where a press starts a drag (whose move loop, on Windows, takes
+    // the release): a pointer on a device pixel of it lands, rounded or cut,
+    // up to 1.5 short of where the paint is. The button runs along 375 and
+    // 385 from y 14 to 32.
     const auto slanted = [](qreal along, qreal y) { return QPointF(along - y / 2, y); };
     const QPolygonF button(
-        {slanted(374, 14), slanted(385, 14), slanted(385, 32), slanted(374, 32)});
+        {slanted(375, 14), slanted(385, 14), slanted(385, 32), slanted(375, 32)});
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 1));
     p.setBrush(QColor(200, 40, 40));
     p.drawPolygon(button);
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(slanted(376.5, 18.5), slanted(382.5, 27.5));
-    p.drawLine(slanted(382.5, 18.5), slanted(376.5, 27.5));
+    p.drawLine(slanted(377, 18.5), slanted(383, 27.5));
+    p.drawLine(slanted(383, 18.5), slanted(377, 27.5));
     p.setBrush(Qt::NoBrush);
     // A thin blue rim along the slanted edges.
     p.setPen(QPen(QColor(16, 63, 159), 3));

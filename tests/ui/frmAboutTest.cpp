@@ -76,9 +76,14 @@ TEST(frmAboutTest, PaintedCloseMarkLiesInsideTheCloseBand) {
                 whitePixels += qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
                 // Where the pointer on this device pixel lands, rounded or cut.
                 for (int px : {int(std::floor(lx)), int(std::lround(lx))})
-                    for (int py : {int(std::floor(ly)), int(std::lround(ly))})
+                    for (int py : {int(std::floor(ly)), int(std::lround(ly))}) {
                         ASSERT_TRUE(frmAbout::ClosesOnRelease(px * 15, py * 15))
                             << "mark pixel " << dx << "," << dy << " outside the band";
+                        // Nor does a press there start a drag, whose move
+                        // loop (the system's, on Windows) takes the release.
+                        ASSERT_FALSE(frmAbout::StartsMove(1, px * 15, py * 15))
+                            << "mark pixel " << dx << "," << dy << " on the band's edge";
+                    }
             }
         }
         EXPECT_GT(markPixels, int(150 * dpr * dpr)); // a button, not a speck
