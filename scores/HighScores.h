@@ -38,7 +38,9 @@ public:
     // read failure the table in memory is left as it was.
     ScoreFileStatus LoadScores();
     // Writes the table over the first 60 bytes; the file is never shortened.
-    // It and a game's two changes below write through one path (Update).
+    // Every write of the file, this one and a game's two changes below
+    // (which the design's Insert and SetName make on the table as read
+    // under the lock), goes through one path: Update.
     ScoreFileStatus SaveScores();
     // Replaces the table with the default one and saves it.
     ScoreFileStatus NewScores();
@@ -84,8 +86,8 @@ public:
     // for among the changes such a program makes: rows inserted, each above
     // every row of its score with the last row lost, and those rows named.
     // Of the ways such programs can have made the table, those with the
-    // fewest scores stored count. None when the
-    // row is no longer in the table; then nothing is written.
+    // fewest scores stored count. None when the row is no longer in the
+    // table; then nothing is written.
     std::optional<int> StoreName(std::string_view utf8, ScoreFileStatus* status);
     // The file beside the score file whose lock a game holds while its
     // player names its row.
