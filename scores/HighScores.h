@@ -39,8 +39,8 @@ public:
     ScoreFileStatus LoadScores();
     // Writes the table over the first 60 bytes; the file is never shortened.
     // Every write of the file, this one and a game's two changes below
-    // (which the design's Insert and SetName make on the table as read
-    // under the lock), goes through one path: Update.
+    // (Insert's and SetName's changes, made on the table as read under the
+    // lock), goes through one path: Update.
     ScoreFileStatus SaveScores();
     // Replaces the table with the default one and saves it.
     ScoreFileStatus NewScores();
