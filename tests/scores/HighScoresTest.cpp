@@ -381,7 +381,7 @@ TEST_F(HighScoresTest, FiveEqualScoresNameTheirOwnRowsOneAfterAnother) {
         EXPECT_EQ(table.Scores()[std::size_t(r)].Name, "G" + std::to_string(4 - r));
 }
 
-// The file holds the design's bytes only: every new row is "Аноним" and
+// The file holds the format's bytes only: every new row is "Аноним" and
 // four spaces, however many rows of its score the table already holds.
 TEST_F(HighScoresTest, NewRowsAreTheDefaultNameLeftAligned) {
     for (int i = 0; i < HighScores::Rows; ++i) {
