@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -536,51 +537,95 @@ TEST_F(GameE2E, AboutWindowIsAShapedMovableTrapezoid) {
     EXPECT_TRUE(WindowGone(about));
 }
 
-// The painted close mark's outermost red pixels, found in a screenshot,
-// close the window on a click with no motion: under Wine, with no virtual
-// desktop, the upper-left one once started a drag there instead, and the
-// system's move loop took the release.
-TEST_F(GameE2E, AboutWindowClosesOnTheCornersOfItsPaintedCloseMark) {
-    Start();
-    for (const char* corner : {"upper-left", "upper-right", "lower-left", "lower-right"}) {
-        SCOPED_TRACE(corner);
+// The painted close mark's red pixels, found in a screenshot, close the
+// window on a click with no motion: its four corners and the left end of
+// every third row, along the slanted edge where the close band ends and a
+// press starts a drag. Under Wine, with no virtual desktop, a mark pixel on
+// that edge once started the drag, whose move loop took the release. At
+// 100 % and 125 % (Wine's system DPI 96 and 120, Qt's scale elsewhere).
+class AboutMarkE2E : public GameE2E, public testing::WithParamInterface<int> {
+protected:
+    static void SetDpi(int dpi) {
+        Wine("reg add 'HKCU\\Control Panel\\Desktop' /v LogPixels /t REG_DWORD /d " +
+             std::to_string(dpi) + " /f");
+        EndWine(); // read when the prefix's programs start again
+    }
+    void TearDown() override {
+        GameE2E::TearDown();
+        if (UnderWine() && GetParam() != 96)
+            SetDpi(96);
+    }
+};
+
+TEST_P(AboutMarkE2E, ClosesOnTheEdgesOfItsPaintedCloseMark) {
+    const double f = GetParam() / 96.0;
+    if (UnderWine() && GetParam() != 96)
+        SetDpi(GetParam());
+    Start(f);
+    // The mark's red, not the title bar's blue or the x's white.
+    const auto red = [](QRgb c) {
+        return qRed(c) > 120 && qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 40;
+    };
+    std::vector<QPoint> mark; // the window's red pixels in its title bar
+    const auto find = [&](const QImage& shot, const Geometry& g) {
+        mark.clear();
+        for (int y = 0; y < int(40 * f); ++y)
+            for (int x = int(300 * f); x < g.w; ++x)
+                if (red(shot.pixel(g.x + x, g.y + y)))
+                    mark.emplace_back(x, y);
+        return !mark.empty();
+    };
+    std::vector<QPoint> targets;
+    for (std::size_t k = 0;; ++k) {
         Focus(main);
         Xdo("key F1");
         const std::string about = WaitWindow("О программе");
         ASSERT_FALSE(about.empty()) << Log();
         const Geometry g = GeometryOf(about);
-        // The mark's red, not the title bar's blue or the x's white.
-        const auto red = [](QRgb c) {
-            return qRed(c) > 120 && qRed(c) > qGreen(c) + 60 && qRed(c) > qBlue(c) + 40;
-        };
-        QPoint found(-1, -1);
-        const bool upper = corner[0] == 'u',
-                   left = std::string(corner).find("left") != std::string::npos;
-        ASSERT_TRUE(Eventually([&](const QImage& shot) {
-            found = QPoint(-1, -1);
-            for (int y = 0; y < 40; ++y) {
-                for (int x = 300; x < g.w; ++x) {
-                    if (!red(shot.pixel(g.x + x, g.y + y)))
-                        continue;
-                    const QPoint p(x, y);
-                    // The first in rows from the top (or bottom), then in
-                    // the row from the left (or right).
-                    const bool better =
-                        found.x() < 0 || (upper ? p.y() < found.y() : p.y() > found.y()) ||
-                        (p.y() == found.y() && (left ? p.x() < found.x() : p.x() > found.x()));
-                    if (better)
-                        found = p;
-                }
+        ASSERT_TRUE(Eventually([&](const QImage& shot) { return find(shot, g); }))
+            << "no close mark on the screen";
+        if (targets.empty()) {
+            const auto pick = [&](auto better) {
+                return *std::min_element(mark.begin(), mark.end(), better);
+            };
+            targets.push_back(pick([](QPoint a, QPoint b) {
+                return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); // upper left
+            }));
+            targets.push_back(pick([](QPoint a, QPoint b) {
+                return a.y() != b.y() ? a.y() < b.y() : a.x() > b.x(); // upper right
+            }));
+            targets.push_back(pick([](QPoint a, QPoint b) {
+                return a.y() != b.y() ? a.y() > b.y() : a.x() < b.x(); // lower left
+            }));
+            targets.push_back(pick([](QPoint a, QPoint b) {
+                return a.y() != b.y() ? a.y() > b.y() : a.x() > b.x(); // lower right
+            }));
+            for (int y = targets[0].y() + 1; y < targets[2].y(); y += 3) {
+                int left = -1;
+                for (const QPoint& p : mark)
+                    if (p.y() == y && (left < 0 || p.x() < left))
+                        left = p.x();
+                if (left >= 0)
+                    targets.emplace_back(left, y);
             }
-            return found.x() >= 0;
-        })) << "no close mark on the screen";
-        Xdo("mousemove --sync " + std::to_string(g.x + found.x()) + " " +
-            std::to_string(g.y + found.y()) + " click 1");
-        EXPECT_TRUE(WindowGone(about)) << "mark pixel " << found.x() << "," << found.y();
-        if (!WindowGone(about))
-            Xdo("key Escape");
+        }
+        const QPoint at = targets[k];
+        Xdo("mousemove --sync " + std::to_string(g.x + at.x()) + " " +
+            std::to_string(g.y + at.y()) + " click 1");
+        const bool gone = WindowGone(about);
+        EXPECT_TRUE(gone) << "mark pixel " << at.x() << "," << at.y() << " of the window";
+        if (!gone)
+            Xdo("mousemove --sync " + std::to_string(g.x + int(200 * f)) + " " +
+                std::to_string(g.y + int(225 * f)) + " key Escape");
+        if (!gone || k + 1 == targets.size())
+            break;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, AboutMarkE2E, testing::Values(96, 120),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "At" + std::to_string(i.param * 100 / 96);
+                         });
 
 // The close band's top-left corner, (367, 15): X + Y\2 = 5617 and Y = 225
 // lie inside it. Under Wine a click there once left the window open after
