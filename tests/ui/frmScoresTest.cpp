@@ -1,5 +1,6 @@
 #include "frmScores.h"
 
+#include "BareScoreGame.h"
 #include "Cp1251.h"
 #include "Files.h"
 #include "MessageBoxCloser.h"
@@ -357,6 +358,34 @@ TEST_F(frmScoresTest, AScoreWaitsWhileAnotherGameNamesItsRow) {
     Close(s);
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(boxes.seen.size(), 2u);
+}
+
+// While it waits, a program that keeps to the bare file format fills the
+// table with better scores: nothing is stored, and the player is told why.
+TEST_F(frmScoresTest, AWaitingScorePushedOutMeanwhileIsExplained) {
+    std::string bytes;
+    for (int score : {100, 90, 80, 70, 5})
+        bytes += Record("Row", score);
+    WriteBytes(dir / "hs.dat", bytes);
+    HighScores other(dir / "hs.dat");
+    ScoreFileStatus st;
+    ASSERT_EQ(other.RecordScore(10, &st), 4);
+    frmScores* s = QualifyingGame();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2u); // the outcome, then the wait
+    BareScoreGame bare(dir / "hs.dat");
+    bare.WaitForTheClock();
+    ASSERT_EQ(bare.Add(60), 4);
+    const std::string stored = ReadBytes(dir / "hs.dat");
+    EXPECT_FALSE(other.StoreName("Другой", &st)); // pushed out too
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), std::size_t(3), 10000);
+    EXPECT_EQ(boxes.seen[2].text, "Пока другой игрок вписывал имя, другие результаты вытеснили "
+                                  "этот из таблицы рекордов.");
+    EXPECT_EQ(s->EditIndex, -1);
+    EXPECT_EQ(s->lblScore[4]->text(), "60");
+    EXPECT_EQ(ReadBytes(dir / "hs.dat"), stored);
+    Close(s);
+    EXPECT_TRUE(w.isEnabled());
 }
 
 // Closed while it waits: the score is given up, and the player told.
