@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ProofScratch.h"
+#include "SolverPosition.h"
+
+#include <cstdint>
+
+// The tour search's proofs of failure. Each one answers true only when it
+// has proved that no path starts on the knight's cell and runs through
+// every free cell once (ending on `end` when end >= 0); false proves
+// nothing. They read the position and write only the scratch memory.
+// Unless said otherwise, each needs the knight on the board and at least
+// one free cell.
+namespace tourproof {
+
+// A free cell that no free cell and no knight reaches can never be
+// visited; one that a single cell reaches can only be the path's last,
+// so two such cells cannot both be covered.
+bool StrandedCell(const SolverPosition& p);
+
+// A jump changes the colour, so the free cells are visited alternately
+// starting with the colour the knight does not stand on: that colour has
+// as many free cells as the other, or one more.
+bool ColoursOutOfTurn(const SolverPosition& p);
+
+// The path's end is known when the search fixed it (fixedEnd >= 0) or
+// when a free cell has one way in (it must be the last). Cuts when the
+// fixed end is visited already, the one-way cell is another cell, or the
+// end has not the colour of the last step (LastColour). Otherwise writes
+// the known end, or -1, to end.
+bool EndOutOfPlace(const SolverPosition& p, int fixedEnd, int& end);
+
+// The cut cells of the free cells and the knight (G) and the blocks they
+// split it into (pieces two separate ways hold together). A path through
+// all of G passes each cut cell once, so it runs through the blocks one
+// after another: G must hang together, the knight must not be a cut cell,
+// the blocks must form a chain (exactly one at its far end), and each
+// block is crossed from the cell it is entered by to the cell it is left
+// by (in the last block, to anywhere), which fixes the block's colour
+// counts. A known end (end >= 0) lies in the last block and is no cut cell.
+bool BlocksOutOfChain(const SolverPosition& p, int end, ProofScratch& s);
+
+// With both ends known (the knight and end >= 0), every other cell of the
+// path has exactly two neighbours on it, the ends one. So a cell with only
+// that many jumps left uses them all, a cell whose jumps are all taken
+// has no other, and a jump that would close a loop (or join the two ends
+// before every cell is on) is not taken. Repeated until nothing changes,
+// this cuts when a cell is left short of jumps or the jumps left fall
+// apart.
+bool ForcedJumpsBreak(const SolverPosition& p, int end, ProofScratch& s);
+
+// On a board four cells across (line: 1 for columns, 2 for rows, a bit of
+// LinesUsed), S is the set of free cells on the outer two lines, no two a
+// jump apart, and T the free-or-knight cells a jump from S. On the path
+// each S cell has two neighbours, both in T and of the other colour (one
+// if it is last), and each T cell has two (one for the knight and for the
+// last cell). So with E_a the path's jumps between S_a and T_(1-a),
+// E_a = 2|S_a| - [end in S_a] <= 2|T_(1-a)| - [knight in T_(1-a)] -
+// [end in T_(1-a)], and where equality holds T_(1-a) has no jump for
+// anything but S_a, so S_a and T_(1-a) make the whole path. Cuts when no
+// place for the end satisfies both colours.
+bool OuterLinesShortOfJumps(const SolverPosition& p, std::uint8_t line, ProofScratch& s);
+
+// Before the knight is placed (Knight() < 0) the path has two free ends:
+// no free cell may be cut off (unless it is the only one), at most two
+// may have one way in, the colours differ by at most one, and the free
+// cells hang together. Any number of free cells.
+bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s);
+
+// All the proofs above, cheapest first; false when no cell is free (the
+// path is complete). The search's test at every node.
+bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s);
+
+} // namespace tourproof

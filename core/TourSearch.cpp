@@ -1,0 +1,223 @@
+#include "TourSearch.h"
+
+#include "TourProofs.h"
+
+#include <algorithm>
+
+namespace {
+
+// The first round's allowance of nodes; each later round has twice the
+// one before. Most positions are settled within it, by a tour or a proof,
+// in about a millisecond.
+constexpr std::uint64_t FirstRoundNodes = 4096;
+// Doublings past which a round has no allowance of its own: 4096 << 40
+// nodes is far beyond any budget, and the shift stays in range.
+constexpr int MaxDoublings = 40;
+// A hopeless-position table is borrowed only once a search has grown past
+// this many nodes: a smaller one ends before the table pays for its pages.
+constexpr std::uint64_t TableAfterNodes = 4096;
+// With this many free cells or fewer the search is split by end at once:
+// there are at most half as many ends, each settled within its first
+// round, and the rounds from the knight would only search the same again.
+constexpr int SplitAtOnceUpTo = 30;
+// Rounds from the knight before the split by end: two tie orders find most
+// tours that rounds find at all; a search still going after them is
+// mostly one where fixing the end proves what the rounds cannot.
+constexpr int SplitAfter = 2;
+
+std::uint64_t Allowance(int doublings) {
+    return doublings < MaxDoublings ? FirstRoundNodes << doublings : UINT64_MAX;
+}
+
+} // namespace
+
+TourSearch::TourSearch(SolverPosition& position, SearchBudget& budget)
+    : m_pos(position), m_budget(budget) {}
+
+bool TourSearch::Run() {
+    if (m_pos.Knight() >= 0 && GreedyTry())
+        return true;
+    const int splitAfter = m_pos.FreeCount() <= SplitAtOnceUpTo ? 0 : SplitAfter;
+    for (int round = 0;; ++round) {
+        if (round == splitAfter && m_pos.Knight() >= 0 && m_pos.OneWayIn() == 0)
+            return RunByEnd();
+        StartRound(round);
+        m_roundLimit = Allowance(round);
+        if (Round())
+            return true;
+        if (m_budget.Stopped() || !m_roundOver)
+            return false;
+    }
+}
+
+void TourSearch::StartRound(int round) {
+    m_round = round;
+    m_roundNodes = 0;
+    m_roundOver = false;
+}
+
+bool TourSearch::RunByEnd() {
+    const int last = m_pos.LastColour();
+    int ends[TourSolver::MaxCells];
+    int open = 0;
+    for (int c = 0; c < m_pos.Cells(); ++c)
+        if (!m_pos.Visited(c) && m_pos.Colour(c) == last)
+            ends[open++] = c;
+    for (int round = SplitAfter;; ++round) {
+        int kept = 0;
+        for (int i = 0; i < open; ++i) {
+            if (m_budget.Spent())
+                return false;
+            StartRound(round);
+            m_roundLimit = Allowance(round - SplitAfter);
+            m_end = ends[i];
+            const bool found = !tourproof::Hopeless(m_pos, m_end, m_scratch) && Dfs();
+            m_end = -1;
+            if (found)
+                return true;
+            if (m_budget.Stopped())
+                return false;
+            if (m_roundOver)
+                ends[kept++] = ends[i];
+        }
+        open = kept;
+        if (open == 0)
+            return false;
+    }
+}
+
+bool TourSearch::GreedyTry() {
+    const int start = m_pos.PathLength();
+    while (m_pos.FreeCount() > 0) {
+        int moves[8];
+        if (Candidates(moves) == 0)
+            break;
+        m_pos.Move(m_pos.Knight(), moves[0]);
+    }
+    if (m_pos.FreeCount() == 0)
+        return true;
+    while (m_pos.PathLength() > start) {
+        const int n = m_pos.PathLength();
+        m_pos.Undo(m_pos.PathCell(n - 1), n >= 2 ? m_pos.PathCell(n - 2) : m_pos.Start());
+    }
+    return false;
+}
+
+bool TourSearch::Warnsdorff() {
+    if (m_pos.Knight() < 0) {
+        int starts[TourSolver::MaxCells];
+        const int n = m_pos.FreeCells(starts);
+        if (n == 0)
+            return true;
+        SortByOrder(starts, n);
+        m_pos.Move(-1, starts[0]);
+    }
+    while (m_pos.FreeCount() > 0) {
+        int moves[8];
+        if (Candidates(moves) == 0)
+            return false;
+        m_pos.Move(m_pos.Knight(), moves[0]);
+    }
+    return true;
+}
+
+bool TourSearch::Round() {
+    if (m_pos.Knight() >= 0)
+        return Dfs();
+    // No knight yet: every start, in Warnsdorff's order; each is then a
+    // search with the knight on it.
+    int starts[TourSolver::MaxCells];
+    const int n = m_pos.FreeCells(starts);
+    SortByOrder(starts, n);
+    for (int i = 0; i < n && !Halted() && !m_budget.Spent(); ++i) {
+        m_pos.Move(-1, starts[i]);
+        if (!tourproof::Hopeless(m_pos, m_end, m_scratch) && Dfs())
+            return true;
+        m_pos.Undo(starts[i], -1);
+    }
+    return false;
+}
+
+HopelessTable::Key TourSearch::KeyAt(int end) const {
+    HopelessTable::Key k{};
+    std::copy(m_pos.VisitedBits(), m_pos.VisitedBits() + TourSolver::MaxCells / 64, k.bits);
+    k.cur = std::int16_t(m_pos.Knight());
+    k.end = std::int16_t(end);
+    return k;
+}
+
+bool TourSearch::KnownHopeless() {
+    HopelessTable::Key k = KeyAt(m_end);
+    if (m_table->Contains(k))
+        return true;
+    k.end = -1;
+    return m_end >= 0 && m_table->Contains(k);
+}
+
+void TourSearch::RememberHopeless() {
+    if (!m_table && m_budget.Nodes() > TableAfterNodes)
+        m_table = HopelessTable::Borrow();
+    if (m_table)
+        m_table->Insert(KeyAt(m_end));
+}
+
+bool TourSearch::Dfs() {
+    if (m_pos.FreeCount() == 0)
+        return true;
+    CountNode();
+    if (Halted())
+        return false;
+    if (m_table && KnownHopeless())
+        return false;
+    int moves[8];
+    const int k = Candidates(moves);
+    const int from = m_pos.Knight();
+    for (int i = 0; i < k; ++i) {
+        m_pos.Move(from, moves[i]);
+        if (!tourproof::Hopeless(m_pos, m_end, m_scratch) && Dfs())
+            return true;
+        m_pos.Undo(moves[i], from);
+        if (Halted())
+            return false;
+    }
+    // Every move from here was searched to the end: a proof.
+    RememberHopeless();
+    return false;
+}
+
+bool TourSearch::Before(int a, int b) const {
+    const int fa = m_pos.FreeNeighbours(a), fb = m_pos.FreeNeighbours(b);
+    if (fa != fb)
+        return fa < fb;
+    if (m_round == 0) {
+        if (m_pos.Far(a) != m_pos.Far(b))
+            return m_pos.Far(a) > m_pos.Far(b);
+        return a < b;
+    }
+    return Mixed(a) < Mixed(b);
+}
+
+unsigned TourSearch::Mixed(int c) const {
+    // Knuth's multiplicative hash of the cell, the round mixed in, then
+    // murmur3's finaliser steps: a different order of ties each round.
+    unsigned h = unsigned(c) * 2654435761u ^ unsigned(m_round) * 40503u;
+    h ^= h >> 15;
+    h *= 2246822519u;
+    return h ^ (h >> 13);
+}
+
+void TourSearch::SortByOrder(int* cells, int n) const {
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && Before(cells[j], cells[j - 1]); --j)
+            std::swap(cells[j], cells[j - 1]);
+}
+
+int TourSearch::Candidates(int* moves) const {
+    const int cur = m_pos.Knight();
+    int k = 0;
+    for (int i = 0; i < m_pos.Degree(cur); ++i)
+        if (!m_pos.Visited(m_pos.Neighbour(cur, i)))
+            moves[k++] = m_pos.Neighbour(cur, i);
+    SortByOrder(moves, k);
+    return k;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "HopelessTable.h"
+#include "ProofScratch.h"
+#include "SearchBudget.h"
+#include "SolverPosition.h"
+
+#include <cstdint>
+
+// The depth-first search for a path from the knight through every free
+// cell of a position, moves tried in Warnsdorff's order (fewest onward
+// moves first), each node pruned by the proofs of TourProofs.h. On
+// success the position's path (PathCell) is the tour; on failure the
+// position is as it was given.
+class TourSearch {
+public:
+    TourSearch(SolverPosition& position, SearchBudget& budget);
+
+    // The whole search: a greedy try, then rounds, then the split by end.
+    // True: the path is a tour. False with the budget not Stopped: no
+    // tour exists, proved. The knight is placed or not (Knight() < 0).
+    bool Run();
+
+    // Warnsdorff's rule alone from the position as it is: always the first
+    // move in order, never back, no proofs. With no knight it starts on
+    // the first free cell in order. True when the path it leaves behind is
+    // a tour; otherwise the path is where it got stuck.
+    bool Warnsdorff();
+
+private:
+    // Warnsdorff's moves from the knight with no proofs, taken back when
+    // they run into a dead end: most positions with a tour have this one,
+    // found for little.
+    bool GreedyTry();
+    // One round: depth-first from the knight, or from each free cell in
+    // order when there is none yet.
+    bool Round();
+    // Where rounds do not settle it soon, the search is split by the cell
+    // the path ends on (of the last step's colour): with both ends fixed,
+    // ForcedJumpsBreak proves far more. The ends take rounds in turn; an
+    // end whose round ends within its allowance is settled.
+    bool RunByEnd();
+    bool Dfs();
+    // A node counted against the budget and the round's allowance.
+    void CountNode() {
+        m_budget.CountNode();
+        if (++m_roundNodes >= m_roundLimit)
+            m_roundOver = true;
+    }
+    bool Halted() const { return m_budget.Stopped() || m_roundOver; }
+    void StartRound(int round);
+    HopelessTable::Key KeyAt(int end) const;
+    // A position proved hopeless for any end is hopeless for the fixed
+    // one too.
+    bool KnownHopeless();
+    void RememberHopeless();
+
+    // Warnsdorff's order: fewer free neighbours first; ties go to the cell
+    // farther from the centre in the first round, then in a fixed shuffle
+    // of the round.
+    bool Before(int a, int b) const;
+    unsigned Mixed(int c) const;
+    void SortByOrder(int* cells, int n) const;
+    // The free cells a jump from the knight, in order; returns how many.
+    int Candidates(int* moves) const;
+
+    SolverPosition& m_pos;
+    SearchBudget& m_budget;
+    ProofScratch m_scratch;
+    HopelessTable::Lease m_table;
+    int m_end = -1; // the cell the path must end on, or -1 for any
+    int m_round = 0;
+    std::uint64_t m_roundNodes = 0, m_roundLimit = UINT64_MAX;
+    bool m_roundOver = false;
+};
