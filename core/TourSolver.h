@@ -14,12 +14,13 @@
 // runs out it says it does not know.
 //
 // Depth-first search, moves tried in Warnsdorff's order (fewest onward
-// moves first), with proofs of failure pruning each node (each stated with
-// its reason in TourSolver.cpp): counts of the ways into each cell, the
-// cells' colours, the blocks the free cells fall into at cut cells, and a
-// count of the jumps a set of cells needs from the cells around it. Search
-// goes in rounds of growing size, each breaking ties in a new order, and
-// remembers the positions it has proved hopeless.
+// moves first), with proofs of failure pruning each node (TourProofs.h,
+// each with its reason): counts of the ways into each cell, the cells'
+// colours, the blocks the free cells fall into at cut cells, and counts
+// of the jumps sets of cells need from the cells around them. Search goes
+// in rounds of growing size, each breaking ties in a new order, then by
+// the cell the path ends on, and remembers the positions it has proved
+// hopeless (TourSearch.h). The budget reads the steady clock.
 class TourSolver {
 public:
     enum class Answer { Tour, NoTour, Undecided };

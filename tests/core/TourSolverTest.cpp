@@ -4,6 +4,7 @@
 #include "TourSolver.h"
 
 #include "KnightJumps.h"
+#include "KnightTour.h"
 
 #include <gtest/gtest.h>
 
@@ -398,5 +399,63 @@ TEST(TourSolverTest, InnerStartsOfFourWideBoardsAreProvedAtOnce) {
                     EXPECT_EQ(r.nodes, 0u) << w << "x" << h << " " << kx << "," << ky;
                 }
 }
+
+struct TourBoards {
+    const char* name;
+    int minW, maxW, minH, maxH;
+};
+
+void PrintTo(const TourBoards& b, std::ostream* os) {
+    *os << b.name;
+}
+
+class KnownTourPrefixes : public testing::TestWithParam<TourBoards> {};
+
+// Beyond the oracle's reach: every prefix of a known whole tour, and of
+// the same tour run backwards, still has a tour, so "no tour" there is a
+// wrong proof. The search is held to a few thousand nodes, so what is
+// tested is mostly the proofs at its root; undecided is allowed.
+TEST_P(KnownTourPrefixes, AreNeverAnsweredNoTour) {
+    const TourBoards& b = GetParam();
+    const TourSolver::Limits limits{std::chrono::hours(1), 3000, nullptr};
+    int positions = 0, tours = 0;
+    for (int w = b.minW; w <= b.maxW; ++w)
+        for (int h = b.minH; h <= b.maxH; ++h) {
+            // The sizes of these ranges that have no tour at all.
+            if (std::min(w, h) == 3 && (std::max(w, h) == 5 || std::max(w, h) == 6))
+                continue;
+            const auto tour = FindKnightTour(w, h);
+            ASSERT_TRUE(tour.has_value()) << w << "x" << h;
+            for (bool backwards : {false, true}) {
+                std::vector<Cell> order = *tour;
+                if (backwards)
+                    std::reverse(order.begin(), order.end());
+                std::vector<bool> visited(std::size_t(w * h));
+                for (std::size_t k = 0; k < order.size(); ++k) {
+                    if (positions++ % SampleEvery == 0) {
+                        const int kx = k == 0 ? -1 : order[k - 1].x;
+                        const int ky = k == 0 ? 0 : order[k - 1].y;
+                        const auto r = TourSolver::Solve(w, h, visited, kx, ky, limits);
+                        ASSERT_NE(r.answer, Answer::NoTour) << Show(w, h, visited, kx, ky);
+                        if (r.answer == Answer::Tour) {
+                            ++tours;
+                            ExpectValidTour(w, h, visited, kx, ky, r.rest);
+                        }
+                    }
+                    visited[std::size_t(order[k].x + order[k].y * w)] = true;
+                }
+            }
+        }
+    std::cout << "[          ] " << positions << " prefixes, " << tours
+              << " answered with a tour\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, KnownTourPrefixes,
+                         testing::Values(TourBoards{"FiveToSixteenSquared", 5, 16, 5, 16},
+                                         TourBoards{"FourByN", 4, 4, 5, 16},
+                                         TourBoards{"NByFour", 5, 16, 4, 4},
+                                         TourBoards{"ThreeByN", 3, 3, 4, 16},
+                                         TourBoards{"NByThree", 4, 16, 3, 3}),
+                         [](const testing::TestParamInfo<TourBoards>& i) { return i.param.name; });
 
 } // namespace
