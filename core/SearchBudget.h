@@ -17,13 +17,14 @@ public:
     // duration::max() for none.
     explicit SearchBudget(const TourSolver::Limits& limits);
 
-    // One node more. The flag is read at every node and the clock at
-    // every ClockEvery-th; a node costs a few microseconds, so a stop is
-    // seen well within a millisecond.
+    // One node more; the flag and the clock are read at every one. A node
+    // costs from a few microseconds to a few hundred on 16 x 16 (its
+    // proofs run once per move), and reading the steady clock some tens
+    // of nanoseconds: reading it only every few nodes let an answer come
+    // milliseconds after its budget.
     void CountNode() {
         ++m_nodes;
-        if (m_nodes >= m_nodeLimit || Cancelled() ||
-            ((m_nodes & (ClockEvery - 1)) == 0 && Clock::now() >= m_deadline))
+        if (m_nodes >= m_nodeLimit || Cancelled() || Clock::now() >= m_deadline)
             m_stopped = true;
     }
     // Reads the flag and the clock now: for work between nodes, such as
@@ -37,10 +38,6 @@ public:
     std::uint64_t Nodes() const { return m_nodes; }
 
 private:
-    // A power of two; reading the clock costs about as much as a node's
-    // cheap proofs.
-    static constexpr std::uint64_t ClockEvery = 16;
-
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
     Clock::time_point m_deadline;
