@@ -12,20 +12,33 @@
 //     filling the board row by row, and positions of those three kinds
 //     that no simple proof (cut-off cells, colours, falling apart)
 //     settles.
+//   BM_HardShapes/<shape>/<w>/<h>: positions built to be hard: necks,
+//     walls with holes, knight's walks on strips and open boards, scattered
+//     visited cells, each climbed on the solver's own work (see there).
 //   BM_CancelLatency: from setting the cancel flag to the search's return.
+//   BM_FirstSolve: the same, and how far an answer at the end of its
+//     budget returns past it, each for the first solve of a fresh process
+//     (forked per sample), where one-time costs would show.
 //
 //   taskset -c 0,1 build/bench/bench_solver [--benchmark_filter=...]
 // (two cores nothing else is pinned to: the budget is wall-clock time).
+#include "BenchPosition.h"
+#include "HardPositions.h"
 #include "KnightJumps.h"
 #include "TourSolver.h"
 
 #include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -33,11 +46,7 @@
 
 namespace {
 
-struct Position {
-    int w = 0, h = 0;
-    std::vector<bool> visited;
-    int kx = -1, ky = 0;
-};
+using Position = BenchPosition;
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -270,6 +279,169 @@ void BM_CancelLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_CancelLatency)->Iterations(1)->Unit(benchmark::kSecond);
 
+// Positions built to be hard (HardPositions.h), VT_SOLVER_HARD (12 unless
+// set) per shape and size. With VT_SOLVER_HARD_DIR set, a row's positions
+// are read from <dir>/<row>.txt when it exists and written there when it
+// does not, so two builds of the solver can be measured on the same set.
+void BM_HardShapes(benchmark::State& state) {
+    using hardpositions::Shape;
+    const Shape shape = Shape(state.range(0));
+    const int w = int(state.range(1)), h = int(state.range(2));
+    const std::string row =
+        std::string(hardpositions::Name(shape)) + "_" + std::to_string(w) + "x" + std::to_string(h);
+    state.SetLabel(row);
+    std::vector<Position> positions;
+    const char* dir = std::getenv("VT_SOLVER_HARD_DIR");
+    const std::string file = dir ? std::string(dir) + "/" + row + ".txt" : std::string();
+    if (dir) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            Position p;
+            if (Parse(line, p))
+                positions.push_back(p);
+        }
+    }
+    if (positions.empty()) {
+        std::mt19937 rng(20261226u + unsigned(int(shape) * 100000 + w * 100 + h));
+        for (int i = 0, n = EnvInt("VT_SOLVER_HARD", 12); i < n; ++i)
+            positions.push_back(hardpositions::Make(shape, w, h, rng, hardpositions::Climb{}));
+        if (dir) {
+            std::ofstream out(file + ".new");
+            for (const Position& p : positions)
+                out << Line(p) << '\n';
+            out.close();
+            if (out)
+                std::rename((file + ".new").c_str(), file.c_str());
+        }
+    }
+    Measure(state, row, positions);
+}
+BENCHMARK(BM_HardShapes)
+    ->Args({int(hardpositions::Shape::Neck), 16, 16})
+    ->Args({int(hardpositions::Shape::Neck), 12, 12})
+    ->Args({int(hardpositions::Shape::Neck), 5, 16})
+    ->Args({int(hardpositions::Shape::Neck), 16, 5})
+    ->Args({int(hardpositions::Shape::WallWithHoles), 16, 16})
+    ->Args({int(hardpositions::Shape::WallWithHoles), 12, 12})
+    ->Args({int(hardpositions::Shape::Walk), 5, 16})
+    ->Args({int(hardpositions::Shape::Walk), 6, 16})
+    ->Args({int(hardpositions::Shape::Walk), 7, 16})
+    ->Args({int(hardpositions::Shape::Walk), 16, 8})
+    ->Args({int(hardpositions::Shape::Walk), 16, 16})
+    ->Args({int(hardpositions::Shape::Scattered), 16, 16})
+    ->Args({int(hardpositions::Shape::Scattered), 8, 16})
+    ->ArgNames({"shape", "w", "h"})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// The child's side of BM_FirstSolve: one solve of the position, the first
+// of this process, stopped by the flag after delayUs microseconds or, when
+// delayUs < 0, by its own budget of -delayUs. Prints how long past the
+// flag or the budget it returned, in microseconds, or -1 when it answered
+// before either.
+int FirstSolveChild(long delayUs, const std::string& line) {
+    Position p;
+    if (!Parse(line, p))
+        return 2;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    TourSolver::Limits limits;
+    limits.time = delayUs < 0
+                      ? std::chrono::steady_clock::duration(std::chrono::microseconds(-delayUs))
+                      : std::chrono::hours(1);
+    limits.cancel = &cancel;
+    std::chrono::steady_clock::time_point returned;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread worker([&] {
+        TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+        returned = std::chrono::steady_clock::now();
+        done = true;
+    });
+    double us = -1;
+    if (delayUs >= 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        const auto asked = std::chrono::steady_clock::now();
+        cancel = true;
+        const bool before = done;
+        worker.join();
+        if (!before && returned > asked)
+            us = std::chrono::duration<double, std::micro>(returned - asked).count();
+    } else {
+        worker.join();
+        const double spent = std::chrono::duration<double, std::micro>(returned - started).count();
+        if (spent >= double(-delayUs))
+            us = spent - double(-delayUs);
+    }
+    std::printf("%f\n", us);
+    return 0;
+}
+
+// Runs FirstSolveChild in a fresh process of this program and reads its
+// figure; negative when it answered early or could not run.
+double FirstSolveOverrun(const Position& p, long delayUs) {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    std::string self = "/proc/self/exe", flag = "--first-solve", delay = std::to_string(delayUs),
+                line = Line(p);
+    char* argv[] = {self.data(), flag.data(), delay.data(), line.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string out;
+    char buffer[64];
+    for (ssize_t n; spawned == 0 && (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, std::size_t(n));
+    close(ends[0]);
+    int status = 1;
+    if (spawned == 0)
+        waitpid(child, &status, 0);
+    return status == 0 && !out.empty() ? std::atof(out.c_str()) : -1;
+}
+
+// Each sample the first solve of a fresh process, on 16 x 16 positions
+// made hard (a neck or a knight's walk, climbed as BM_HardShapes does):
+// cancel_*: the flag raised 0 to 60 ms after the start (the table of
+// hopeless positions is borrowed after a few milliseconds, so most samples
+// have one); budget_*: the solve's own budget of 5 to 60 ms running out.
+void BM_FirstSolve(benchmark::State& state) {
+    std::mt19937 rng(11u);
+    std::vector<double> cancel, budget;
+    for (auto _ : state) {
+        for (int i = 0; i < 400 && (cancel.size() < 60 || budget.size() < 60); ++i) {
+            const auto shape = i % 4 < 2 ? hardpositions::Shape::Neck : hardpositions::Shape::Walk;
+            const Position p = hardpositions::Make(shape, 16, 16, rng, hardpositions::Climb{});
+            const bool byFlag = i % 2 == 0;
+            const long delay = byFlag ? long(rng() % 60000) : -5000 - long(rng() % 55000);
+            const double us = FirstSolveOverrun(p, delay);
+            if (us >= 0)
+                (byFlag ? cancel : budget).push_back(us);
+        }
+    }
+    const auto report = [&](const char* name, std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        const std::string n = name;
+        state.counters[n + "_samples"] = double(v.size());
+        state.counters[n + "_median_us"] = v.empty() ? 0 : v[v.size() / 2];
+        state.counters[n + "_max_us"] = v.empty() ? 0 : v.back();
+    };
+    report("cancel", cancel);
+    report("budget", budget);
+}
+BENCHMARK(BM_FirstSolve)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--first-solve")
+        return FirstSolveChild(std::atol(argv[2]), argv[3]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
