@@ -31,4 +31,12 @@ struct ProofScratch {
     std::uint8_t avail[TourSolver::MaxCells], forced[TourSolver::MaxCells];
     std::int16_t other[TourSolver::MaxCells];
     std::int16_t len[TourSolver::MaxCells];
+    // Breadth-first distance, and the part of the free cells a cell is in.
+    std::int16_t dist[TourSolver::MaxCells], part[TourSolver::MaxCells];
+    // A flow through the cells, one unit through each at most: the net flow
+    // on each jump, whether the cell carries a unit, and per node (2c: into
+    // c, 2c + 1: out of it) the node a search came from.
+    std::int8_t flow[TourSolver::MaxCells][8];
+    std::uint8_t through[TourSolver::MaxCells];
+    std::int16_t from[2 * TourSolver::MaxCells];
 };

@@ -297,6 +297,374 @@ bool ForcedJumpsBreak(const SolverPosition& p, int end, ProofScratch& s) {
     return reached != total;
 }
 
+namespace {
+
+// Breadth-first over free cells from first, writing s.dist for the cells
+// reached (-1 elsewhere among free cells); returns the last one reached,
+// which is one of the farthest, and how many were reached in count.
+int Farthest(const SolverPosition& p, int first, ProofScratch& s, int& count) {
+    int queue[TourSolver::MaxCells];
+    for (int c = 0; c < p.Cells(); ++c)
+        s.dist[c] = -1;
+    int head = 0, tail = 0;
+    s.dist[first] = 0;
+    queue[tail++] = first;
+    while (head < tail) {
+        const int c = queue[head++];
+        for (int k = 0; k < p.Degree(c); ++k) {
+            const int u = p.Neighbour(c, k);
+            if (!p.Visited(u) && s.dist[u] < 0) {
+                s.dist[u] = static_cast<std::int16_t>(s.dist[c] + 1);
+                queue[tail++] = u;
+            }
+        }
+    }
+    count = tail;
+    return queue[tail - 1];
+}
+
+// Free cells closer to the far end than this are the flow's sink: a neck
+// must be more than a ring around one cell.
+constexpr int EndsApart = 4;
+
+} // namespace
+
+bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
+    neck.size = 0;
+    if (p.FreeCount() < 4 * Neck::MaxCells)
+        return false;
+    int first = 0;
+    while (p.Visited(first))
+        ++first;
+    int reached = 0;
+    const int a = Farthest(p, first, s, reached);
+    if (reached != p.FreeCount())
+        return false;
+    const int b = Farthest(p, a, s, reached);
+    if (s.dist[b] < EndsApart)
+        return false;
+    // Source: a and the cells a jump from it (dist <= 1 from a); sink: b
+    // and the cells a jump from it. Nodes: 2c into cell c, 2c + 1 out of it.
+    const auto source = [&](int c) { return s.dist[c] <= 1; };
+    const auto sink = [&](int c) {
+        if (c == b)
+            return true;
+        for (int k = 0; k < p.Degree(c); ++k)
+            if (p.Neighbour(c, k) == b)
+                return true;
+        return false;
+    };
+    for (int c = 0; c < p.Cells(); ++c) {
+        s.through[c] = 0;
+        for (int k = 0; k < p.Degree(c); ++k)
+            s.flow[c][k] = 0;
+    }
+    int queue[2 * TourSolver::MaxCells];
+    for (int units = 0;; ++units) {
+        for (int n = 0; n < 2 * p.Cells(); ++n)
+            s.from[n] = -1;
+        int head = 0, tail = 0, found = -1;
+        for (int c = 0; c < p.Cells(); ++c)
+            if (!p.Visited(c) && source(c)) {
+                s.from[2 * c + 1] = static_cast<std::int16_t>(2 * c + 1);
+                queue[tail++] = 2 * c + 1;
+            }
+        const auto reach = [&](int from, int to) {
+            if (s.from[to] < 0) {
+                s.from[to] = static_cast<std::int16_t>(from);
+                queue[tail++] = to;
+            }
+        };
+        while (head < tail && found < 0) {
+            const int n = queue[head++];
+            const int c = n / 2;
+            if (n % 2 == 1) { // out of c: on along any jump, or back into c
+                for (int k = 0; k < p.Degree(c); ++k) {
+                    const int u = p.Neighbour(c, k);
+                    if (p.Visited(u) || source(u))
+                        continue;
+                    if (sink(u) && s.from[2 * u] < 0) {
+                        s.from[2 * u] = static_cast<std::int16_t>(n);
+                        found = 2 * u;
+                        break;
+                    }
+                    reach(n, 2 * u);
+                }
+                if (s.through[c])
+                    reach(n, 2 * c);
+            } else { // into c: through it if it is free to carry, or back
+                if (!s.through[c])
+                    reach(n, 2 * c + 1);
+                for (int k = 0; k < p.Degree(c); ++k)
+                    if (s.flow[c][k] < 0)
+                        reach(n, 2 * p.Neighbour(c, k) + 1);
+            }
+        }
+        if (found < 0) {
+            // No way left: the cells entered and not left make the cut.
+            for (int c = 0; c < p.Cells(); ++c)
+                if (!p.Visited(c) && s.from[2 * c] >= 0 && s.from[2 * c + 1] < 0)
+                    neck.cells[neck.size++] = static_cast<std::int16_t>(c);
+            return neck.size > 0;
+        }
+        if (units == Neck::MaxCells)
+            return false;
+        // One more unit along the way found, from the sink back.
+        for (int n = found; s.from[n] != n;) {
+            const int m = s.from[n];
+            const int c = m / 2, u = n / 2;
+            if (c == u) {
+                s.through[c] = n % 2 == 1 ? 1 : 0;
+            } else {
+                for (int k = 0; k < p.Degree(c); ++k)
+                    if (p.Neighbour(c, k) == u) {
+                        ++s.flow[c][k];
+                        --s.flow[u][p.Back(c, k)];
+                    }
+            }
+            n = m;
+        }
+    }
+}
+
+namespace {
+
+// The search NeckRunsShort makes, over small arrays: vertex 0 is the
+// knight, the others the neck's free cells; parts are numbered from 0.
+struct RunsCheck {
+    static constexpr int MaxVertices = 1 + Neck::MaxCells;
+    static constexpr int MaxParts = 8;
+    // Steps tried before giving up: each is a few operations.
+    static constexpr int MaxSteps = 20000;
+
+    int vertices = 0, parts = 0;
+    int colour[MaxVertices];
+    int cap[MaxVertices][MaxParts]; // runs that may end at the vertex, per part
+    bool joined[MaxVertices][MaxVertices];
+    int want[MaxParts];     // 2 (c1 - c0)
+    int slots[MaxVertices]; // path neighbours left to give out
+    int ends[MaxParts][2];  // run ends given so far, per colour
+    int free[MaxParts][2];  // the path's end, per colour
+    // The ways given out: run ends per vertex and part, jumps between
+    // vertices.
+    int given[MaxVertices][MaxParts];
+    bool taken[MaxVertices][MaxVertices];
+    // What vertices from i on can still give each part, per colour.
+    int rest[MaxVertices + 1][MaxParts][2];
+    int steps = 0;
+
+    bool PartsOk() const {
+        for (int c = 0; c < parts; ++c) {
+            const int one = ends[c][1] + free[c][1], zero = ends[c][0] + free[c][0];
+            if (one - zero != want[c] || one + zero < 2)
+                return false;
+        }
+        return HangsTogether();
+    }
+    // The path is one piece, so its vertices and parts, joined where a
+    // run of the part ends at the vertex or the path jumps between two
+    // vertices, are one piece too: a cell of T whose two runs are the only
+    // ones of a part would close a loop apart from the knight.
+    bool HangsTogether() const {
+        int root[MaxVertices + MaxParts];
+        for (int i = 0; i < vertices + parts; ++i)
+            root[i] = i;
+        const auto find = [&](int i) {
+            while (root[i] != i)
+                i = root[i] = root[root[i]];
+            return i;
+        };
+        int pieces = vertices + parts;
+        const auto join = [&](int a, int b) {
+            a = find(a);
+            b = find(b);
+            if (a != b) {
+                root[a] = b;
+                --pieces;
+            }
+        };
+        for (int i = 0; i < vertices; ++i) {
+            for (int c = 0; c < parts; ++c)
+                if (given[i][c] > 0)
+                    join(i, vertices + c);
+            for (int j = i + 1; j < vertices; ++j)
+                if (taken[i][j])
+                    join(i, j);
+        }
+        return pieces == 1;
+    }
+    bool Reachable(int i) const {
+        for (int c = 0; c < parts; ++c) {
+            const int diff = ends[c][1] + free[c][1] - ends[c][0] - free[c][0];
+            if (want[c] < diff - rest[i][c][0] || want[c] > diff + rest[i][c][1])
+                return false;
+        }
+        return true;
+    }
+    // Gives out vertex i's slots, then the next vertex's.
+    bool Spread(int i) {
+        if (++steps > MaxSteps)
+            return true; // too many to try: no proof
+        if (i == vertices)
+            return PartsOk();
+        if (!Reachable(i))
+            return false;
+        const int x = 1 - colour[i]; // the colour of the run ends it takes
+        const int need = slots[i];
+        if (need == 0)
+            return Spread(i + 1);
+        for (int c = 0; c < parts; ++c) {
+            if (cap[i][c] == 0)
+                continue;
+            if (need == 1 || cap[i][c] >= 2) {
+                ends[c][x] += need;
+                given[i][c] = need;
+                const bool ok = Spread(i + 1);
+                given[i][c] = 0;
+                ends[c][x] -= need;
+                if (ok)
+                    return true;
+            }
+            if (need == 2)
+                for (int d = c + 1; d < parts; ++d) {
+                    if (cap[i][d] == 0)
+                        continue;
+                    ++ends[c][x];
+                    ++ends[d][x];
+                    given[i][c] = given[i][d] = 1;
+                    const bool ok = Spread(i + 1);
+                    given[i][c] = given[i][d] = 0;
+                    --ends[c][x];
+                    --ends[d][x];
+                    if (ok)
+                        return true;
+                }
+        }
+        return false;
+    }
+    // Chooses the path's jumps between vertices, pair by pair from (i, j).
+    bool Join(int i, int j) {
+        if (++steps > MaxSteps)
+            return true;
+        if (j >= vertices) {
+            ++i;
+            j = i + 1;
+        }
+        if (i >= vertices - 1)
+            return Spread(0);
+        if (Join(i, j + 1))
+            return true;
+        if (!joined[i][j] || slots[i] == 0 || slots[j] == 0)
+            return false;
+        --slots[i];
+        --slots[j];
+        taken[i][j] = true;
+        const bool ok = Join(i, j + 1);
+        taken[i][j] = false;
+        ++slots[i];
+        ++slots[j];
+        return ok;
+    }
+    // The end on vertex endVertex (> 0), or in part endPart with colour
+    // endColour; -1 for neither.
+    bool Fits(int endVertex, int endPart, int endColour) {
+        for (int i = 0; i < vertices; ++i)
+            slots[i] = (i == 0 ? 1 : 2) - (i == endVertex);
+        for (int c = 0; c < parts; ++c)
+            ends[c][0] = ends[c][1] = free[c][0] = free[c][1] = 0;
+        for (int i = 0; i < vertices; ++i) {
+            for (int c = 0; c < parts; ++c)
+                given[i][c] = 0;
+            for (int j = 0; j < vertices; ++j)
+                taken[i][j] = false;
+        }
+        if (endPart >= 0)
+            free[endPart][endColour] = 1;
+        return Join(0, 1);
+    }
+};
+
+} // namespace
+
+bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s) {
+    RunsCheck r;
+    int cell[RunsCheck::MaxVertices];
+    cell[r.vertices++] = p.Knight();
+    for (int c = 0; c < p.Cells(); ++c)
+        s.part[c] = -1;
+    for (int i = 0; i < neck.size; ++i) {
+        const int c = neck.cells[i];
+        if (!p.Visited(c) && s.part[c] != -2) {
+            s.part[c] = -2;
+            cell[r.vertices++] = c;
+        }
+    }
+    if (r.vertices == 1)
+        return false;
+    int counts[RunsCheck::MaxParts][2] = {};
+    int queue[TourSolver::MaxCells];
+    for (int c = 0; c < p.Cells(); ++c) {
+        if (p.Visited(c) || s.part[c] != -1)
+            continue;
+        if (r.parts == RunsCheck::MaxParts)
+            return false;
+        const int id = r.parts++;
+        int head = 0, tail = 0;
+        s.part[c] = static_cast<std::int16_t>(id);
+        queue[tail++] = c;
+        while (head < tail) {
+            const int v = queue[head++];
+            ++counts[id][p.Colour(v)];
+            for (int k = 0; k < p.Degree(v); ++k) {
+                const int u = p.Neighbour(v, k);
+                if (!p.Visited(u) && s.part[u] == -1) {
+                    s.part[u] = static_cast<std::int16_t>(id);
+                    queue[tail++] = u;
+                }
+            }
+        }
+    }
+    for (int c = 0; c < r.parts; ++c)
+        r.want[c] = 2 * (counts[c][1] - counts[c][0]);
+    for (int i = 0; i < r.vertices; ++i) {
+        const int v = cell[i];
+        r.colour[i] = p.Colour(v);
+        int around[RunsCheck::MaxParts] = {};
+        for (int k = 0; k < p.Degree(v); ++k) {
+            const int u = p.Neighbour(v, k);
+            if (!p.Visited(u) && s.part[u] >= 0)
+                ++around[s.part[u]];
+        }
+        for (int c = 0; c < r.parts; ++c)
+            r.cap[i][c] = std::min(i == 0 ? 1 : 2, around[c]);
+        for (int j = 0; j < r.vertices; ++j)
+            r.joined[i][j] = i != j && knight::IsJump(cell[i] % p.Width() - cell[j] % p.Width(),
+                                                      cell[i] / p.Width() - cell[j] / p.Width());
+    }
+    for (int c = 0; c < r.parts; ++c)
+        r.rest[r.vertices][c][0] = r.rest[r.vertices][c][1] = 0;
+    for (int i = r.vertices - 1; i >= 0; --i)
+        for (int c = 0; c < r.parts; ++c) {
+            r.rest[i][c][0] = r.rest[i + 1][c][0];
+            r.rest[i][c][1] = r.rest[i + 1][c][1];
+            r.rest[i][c][1 - r.colour[i]] += r.cap[i][c];
+        }
+    const int last = p.LastColour();
+    if (end >= 0) {
+        for (int i = 1; i < r.vertices; ++i)
+            if (cell[i] == end)
+                return !r.Fits(i, -1, 0);
+        return s.part[end] >= 0 && !r.Fits(-1, s.part[end], p.Colour(end));
+    }
+    for (int i = 1; i < r.vertices; ++i)
+        if (r.colour[i] == last && r.Fits(i, -1, 0))
+            return false;
+    for (int c = 0; c < r.parts; ++c)
+        if (counts[c][last] > 0 && r.Fits(-1, c, last))
+            return false;
+    return true;
+}
+
 bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s) {
     if (p.FreeCount() <= 1)
         return false;
@@ -308,7 +676,7 @@ bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s) {
     return Reachable(p, first, s) != p.FreeCount();
 }
 
-bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s) {
+bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck) {
     if (p.FreeCount() == 0)
         return false;
     if (StrandedCell(p) || ColoursOutOfTurn(p))
@@ -323,7 +691,7 @@ bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s) {
     for (std::uint8_t line : {std::uint8_t(1), std::uint8_t(2)})
         if ((p.LinesUsed() & line) && OuterLinesShortOfJumps(p, line, s))
             return true;
-    return false;
+    return neck && neck->size > 0 && NeckRunsShort(p, *neck, end, s);
 }
 
 } // namespace tourproof

@@ -61,14 +61,47 @@ bool ForcedJumpsBreak(const SolverPosition& p, int end, ProofScratch& s);
 // place for the end satisfies both colours.
 bool OuterLinesShortOfJumps(const SolverPosition& p, std::uint8_t line, ProofScratch& s);
 
+// A few cells, free when found, whose removal splits the free cells: a
+// narrow neck between two larger parts.
+struct Neck {
+    static constexpr int MaxCells = 5;
+    int size = 0;
+    std::int16_t cells[MaxCells] = {};
+};
+
+// Looks for a neck of at most Neck::MaxCells free cells between the two
+// free cells farthest apart (by jumps over free cells), each with the
+// cells a jump from it: the fewest cells every way between them passes,
+// by a flow of one unit per cell. False, with neck.size 0, when there is
+// none that small or the free cells are too few or fall apart. Proves
+// nothing: it only finds where NeckRunsShort may cut.
+bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
+
+// For any set T of free cells (a neck's, any of them since visited being
+// skipped), the free cells outside T fall into parts that no jump joins.
+// The path is the knight, then runs inside one part each, between cells
+// of T. So each cell of T has two path neighbours (one if it is the
+// path's end) and the knight one, each a cell of T or the knight, or the
+// end of a run in a part beside it of the other colour; at most two runs
+// end at one cell, and only as many as it has neighbours in that part.
+// Every part holds at least one run, and in a part with c1 and c0 free
+// cells of each colour the runs' ends (a one-cell run counted twice, the
+// path's end once) number 2 (c1 - c0) more of colour 1 than of colour 0.
+// Cuts when no way of giving out the jumps of T and the knight, with the
+// path's end in T or in some part (on the last step's colour; on end when
+// end >= 0), meets all of that. Gives up, cutting nothing, where the parts
+// or the ways to try are too many.
+bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s);
+
 // Before the knight is placed (Knight() < 0) the path has two free ends:
 // no free cell may be cut off (unless it is the only one), at most two
 // may have one way in, the colours differ by at most one, and the free
 // cells hang together. Any number of free cells.
 bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s);
 
-// All the proofs above, cheapest first; false when no cell is free (the
-// path is complete). The search's test at every node.
-bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s);
+// All the proofs above, cheapest first (NeckRunsShort on neck, when one is
+// given); false when no cell is free (the path is complete). The search's
+// test at every node.
+bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck = nullptr);
 
 } // namespace tourproof

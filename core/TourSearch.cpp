@@ -37,6 +37,8 @@ TourSearch::TourSearch(SolverPosition& position, SearchBudget& budget)
 bool TourSearch::Run() {
     if (m_pos.Knight() >= 0 && GreedyTry())
         return true;
+    if (m_pos.Knight() >= 0)
+        tourproof::FindNeck(m_pos, m_neck, m_scratch);
     const int splitAfter = m_pos.FreeCount() <= SplitAtOnceUpTo ? 0 : SplitAfter;
     for (int round = 0;; ++round) {
         if (round == splitAfter && m_pos.Knight() >= 0 && m_pos.OneWayIn() == 0)
@@ -71,7 +73,7 @@ bool TourSearch::RunByEnd() {
             StartRound(round);
             m_roundLimit = Allowance(round - SplitAfter);
             m_end = ends[i];
-            const bool found = !tourproof::Hopeless(m_pos, m_end, m_scratch) && Dfs();
+            const bool found = !tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs();
             m_end = -1;
             if (found)
                 return true;
@@ -131,7 +133,7 @@ bool TourSearch::Round() {
     SortByOrder(starts, n);
     for (int i = 0; i < n && !Halted() && !m_budget.Spent(); ++i) {
         m_pos.Move(-1, starts[i]);
-        if (!tourproof::Hopeless(m_pos, m_end, m_scratch) && Dfs())
+        if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs())
             return true;
         m_pos.Undo(starts[i], -1);
     }
@@ -174,7 +176,7 @@ bool TourSearch::Dfs() {
     const int from = m_pos.Knight();
     for (int i = 0; i < k; ++i) {
         m_pos.Move(from, moves[i]);
-        if (!tourproof::Hopeless(m_pos, m_end, m_scratch) && Dfs())
+        if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs())
             return true;
         m_pos.Undo(moves[i], from);
         if (Halted())

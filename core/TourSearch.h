@@ -4,6 +4,7 @@
 #include "ProofScratch.h"
 #include "SearchBudget.h"
 #include "SolverPosition.h"
+#include "TourProofs.h"
 
 #include <cstdint>
 
@@ -67,6 +68,10 @@ private:
     SolverPosition& m_pos;
     SearchBudget& m_budget;
     ProofScratch m_scratch;
+    // A neck of the free cells as the search found them: NeckRunsShort
+    // holds for any cells, so it serves every node below (its visited
+    // cells are skipped) until the path has taken every one.
+    tourproof::Neck m_neck;
     HopelessTable::Lease m_table;
     int m_end = -1; // the cell the path must end on, or -1 for any
     int m_round = 0;

@@ -54,7 +54,10 @@ TourSolver::Result Search(int w, int h, const std::vector<bool>& visited, int kx
     auto search = std::make_unique<TourSearch>(*position, budget);
     {
         ProofScratch scratch;
-        if (cur >= 0 ? tourproof::Hopeless(*position, -1, scratch)
+        tourproof::Neck neck;
+        if (cur >= 0)
+            tourproof::FindNeck(*position, neck, scratch);
+        if (cur >= 0 ? tourproof::Hopeless(*position, -1, scratch, &neck)
                      : tourproof::HopelessWithoutKnight(*position, scratch)) {
             result.answer = Answer::NoTour;
             return result;

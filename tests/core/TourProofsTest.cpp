@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,11 +17,13 @@
 namespace {
 
 // A board as rows joined by '/': '.' free, '#' visited, 'N' the knight,
-// 'E' the free cell the path must end on.
+// 'E' the free cell the path must end on, 'S' a free cell of the neck
+// given to NeckRunsShort, 'F' one that is the end as well.
 struct Written {
     int w = 0, h = 0;
     std::vector<bool> visited;
     int knight = -1, end = -1;
+    std::vector<int> neck;
 };
 
 Written Read(const char* rows) {
@@ -32,8 +36,10 @@ Written Read(const char* rows) {
         b.visited.push_back(*r == '#' || *r == 'N');
         if (*r == 'N')
             b.knight = c;
-        if (*r == 'E')
+        if (*r == 'E' || *r == 'F')
             b.end = c;
+        if (*r == 'S' || *r == 'F')
+            b.neck.push_back(c);
     }
     b.h = int(b.visited.size()) / b.w;
     return b;
@@ -44,7 +50,12 @@ std::string Write(const Written& b) {
     for (int c = 0; c < b.w * b.h; ++c) {
         if (c > 0 && c % b.w == 0)
             s += '/';
-        s += c == b.knight ? 'N' : c == b.end ? 'E' : b.visited[std::size_t(c)] ? '#' : '.';
+        const bool neck = std::find(b.neck.begin(), b.neck.end(), c) != b.neck.end();
+        s += c == b.knight               ? 'N'
+             : c == b.end                ? (neck ? 'F' : 'E')
+             : neck                      ? 'S'
+             : b.visited[std::size_t(c)] ? '#'
+                                         : '.';
     }
     return s;
 }
@@ -92,6 +103,7 @@ enum class Proof {
     BlocksOutOfChain,
     ForcedJumpsBreak,
     OuterLinesShortOfJumps,
+    NeckRunsShort,
     HopelessWithoutKnight,
 };
 
@@ -115,6 +127,12 @@ bool Cuts(Proof proof, const Written& b) {
     case Proof::OuterLinesShortOfJumps:
         return (p.LinesUsed() & 1 && tourproof::OuterLinesShortOfJumps(p, 1, s)) ||
                (p.LinesUsed() & 2 && tourproof::OuterLinesShortOfJumps(p, 2, s));
+    case Proof::NeckRunsShort: {
+        tourproof::Neck neck;
+        for (int c : b.neck)
+            neck.cells[neck.size++] = static_cast<std::int16_t>(c);
+        return tourproof::NeckRunsShort(p, neck, b.end, s);
+    }
     case Proof::HopelessWithoutKnight:
         return tourproof::HopelessWithoutKnight(p, s);
     }
@@ -191,6 +209,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"InnerStartOnFourRows", Proof::OuterLinesShortOfJumps, "..../...N/..../....", true},
         Case{"OuterStartOnFourColumns", Proof::OuterLinesShortOfJumps, "..../...N/....", false},
         Case{"OuterCellsVisited", Proof::OuterLinesShortOfJumps, "N#../...#/..../#...", false},
+        // The knight's one jump leaves a cell of S short: S's three jumps
+        // into the board cannot end the runs its colours need. Found by a
+        // seeded search for cuts none of the other proofs make.
+        Case{"NeckCutThreeBySix", Proof::NeckRunsShort, ".../.../N.S/.../.../...", true},
+        Case{"NeckCutTwoCells", Proof::NeckRunsShort, "..#/.../SS./N../...", true},
+        Case{"NeckCutFiveByThree", Proof::NeckRunsShort, "..NS./...../..S..", true},
+        Case{"NeckCutFourByFive", Proof::NeckRunsShort, ".S../.S../..N#/..../..##", true},
+        // The counts fit only with a cell of S whose two runs are the only
+        // ones of their part: a loop apart from the rest of the path.
+        Case{"NeckCutOnlyByALoop", Proof::NeckRunsShort, "##NSS/.S.#./##...", true},
+        Case{"NeckCutOnlyByALoopThreeByFive", Proof::NeckRunsShort, "#.#/#.#/S.S/.#N/...", true},
+        // Open boards with a path: no set of cells cuts.
+        Case{"NeckPassOpenFiveByFive", Proof::NeckRunsShort, "N..../...../..S../...../.....",
+             false},
+        Case{"NeckPassBand", Proof::NeckRunsShort,
+             "N..../...../...../##S##/##S##/...../...../.....", false},
+        Case{"NeckPassToAnEnd", Proof::NeckRunsShort, "N..../...../..S../...../....E", false},
         Case{"NoKnightTwoPieces", Proof::HopelessWithoutKnight, "...#/.#../#.#./....", true},
         Case{"NoKnightThreeOneWayCells", Proof::HopelessWithoutKnight, "...../..#../...../..#..",
              true},
@@ -239,6 +274,11 @@ TEST_P(ProofSweep, EveryCutIsRight) {
             continue;
         if (sw.fixedEnd)
             b.end = free[rng() % free.size()];
+        if (sw.proof == Proof::NeckRunsShort) {
+            std::shuffle(free.begin(), free.end(), rng);
+            b.neck.assign(free.begin(),
+                          free.begin() + std::min<std::size_t>(free.size(), 1 + rng() % 3));
+        }
         ++positions;
         if (!Cuts(sw.proof, b))
             continue;
@@ -257,7 +297,57 @@ INSTANTIATE_TEST_SUITE_P(
                     Sweep{"BlocksOutOfChainToAnEnd", Proof::BlocksOutOfChain, true, true},
                     Sweep{"ForcedJumpsBreak", Proof::ForcedJumpsBreak, true, true},
                     Sweep{"OuterLinesShortOfJumps", Proof::OuterLinesShortOfJumps, false, true},
+                    Sweep{"NeckRunsShort", Proof::NeckRunsShort, false, true},
+                    Sweep{"NeckRunsShortToAnEnd", Proof::NeckRunsShort, true, true},
                     Sweep{"HopelessWithoutKnight", Proof::HopelessWithoutKnight, false, false}),
     [](const testing::TestParamInfo<Sweep>& i) { return i.param.name; });
+
+struct NeckCase {
+    const char* name;
+    const char* board;
+    const char* neck; // the cells it must find, written as 'S' on the board
+};
+
+void PrintTo(const NeckCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FindNeckCase : public testing::TestWithParam<NeckCase> {};
+
+TEST_P(FindNeckCase, FindsTheNarrowestCut) {
+    const NeckCase& c = GetParam();
+    const Written b = Read(c.board);
+    SolverPosition p(b.w, b.h, b.visited);
+    p.Place(b.knight);
+    ProofScratch s;
+    tourproof::Neck neck;
+    const bool found = tourproof::FindNeck(p, neck, s);
+    std::vector<int> cells(neck.cells, neck.cells + neck.size);
+    std::sort(cells.begin(), cells.end());
+    std::vector<int> want = Read(c.neck).neck;
+    EXPECT_EQ(found, !want.empty());
+    EXPECT_EQ(cells, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Proofs, FindNeckCase,
+    testing::Values(
+        // Two rows visited across the middle but for one column: the two
+        // cells of the gap are all that joins the halves.
+        NeckCase{"GapInABand",
+                 "......../......../......../N#######/.#######/......../......../........",
+                 "......../......../......../.#######/S#######/......../......../........"},
+        NeckCase{"GapOfTwoColumns",
+                 ".........../.........../.........../N##..######/###..######/.........../"
+                 ".........../...........",
+                 ".........../.........../.........../N##SS######/###SS######/.........../"
+                 ".........../..........."},
+        // Far corners with the whole board between them: every cut is wide.
+        NeckCase{"OpenBoard",
+                 "N......./......../......../......../......../......../"
+                 "......../........",
+                 ""},
+        NeckCase{"TooFewFreeCells", "N..../...../.##../#...#", ""}),
+    [](const testing::TestParamInfo<NeckCase>& i) { return i.param.name; });
 
 } // namespace
