@@ -92,8 +92,17 @@ BenchPosition Seed(Shape shape, int w, int h, std::mt19937& rng) {
             continue;
         case Shape::Scattered: {
             const unsigned share = 3 + rng() % 10;
-            for (std::size_t c = 0; c < p.visited.size(); ++c)
-                p.visited[c] = rng() % 100 < share;
+            for (int c = 0; c < w * h; ++c) {
+                if (rng() % 100 >= share)
+                    continue;
+                p.visited[std::size_t(c)] = true;
+                bool leavesOneWay = false;
+                for (const knight::Jump& j : knight::Jumps) {
+                    const int x = c % w + j.dx, y = c / w + j.dy;
+                    leavesOneWay |= Free(p, x, y) && FreeAround(p, x + y * w) < 2;
+                }
+                p.visited[std::size_t(c)] = !leavesOneWay;
+            }
             break;
         }
         }

@@ -22,7 +22,9 @@ enum class Shape {
     // A knight's walk of a few to a fifth of the cells: on 5 to 8 wide
     // strips of 16 long boards, and on open 16 x 16 (what play reaches).
     Walk,
-    // Scattered visited cells, 3 to 12 in a hundred, on an open board.
+    // Scattered visited cells, 3 to 12 in a hundred, on an open board,
+    // none leaving a free cell with fewer than two free cells a jump away
+    // (which the simplest proofs settle at once).
     Scattered,
 };
 
@@ -30,7 +32,7 @@ const char* Name(Shape shape);
 
 struct Climb {
     std::uint64_t climbNodes = 20000;
-    int climbSteps = 24;
+    int climbSteps = 48;
 };
 
 BenchPosition Make(Shape shape, int w, int h, std::mt19937& rng, const Climb& climb);

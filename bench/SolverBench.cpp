@@ -279,7 +279,7 @@ void BM_CancelLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_CancelLatency)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Positions built to be hard (HardPositions.h), VT_SOLVER_HARD (12 unless
+// Positions built to be hard (HardPositions.h), VT_SOLVER_HARD (16 unless
 // set) per shape and size. With VT_SOLVER_HARD_DIR set, a row's positions
 // are read from <dir>/<row>.txt when it exists and written there when it
 // does not, so two builds of the solver can be measured on the same set.
@@ -303,7 +303,7 @@ void BM_HardShapes(benchmark::State& state) {
     }
     if (positions.empty()) {
         std::mt19937 rng(20261226u + unsigned(int(shape) * 100000 + w * 100 + h));
-        for (int i = 0, n = EnvInt("VT_SOLVER_HARD", 12); i < n; ++i)
+        for (int i = 0, n = EnvInt("VT_SOLVER_HARD", 16); i < n; ++i)
             positions.push_back(hardpositions::Make(shape, w, h, rng, hardpositions::Climb{}));
         if (dir) {
             std::ofstream out(file + ".new");
@@ -321,6 +321,8 @@ BENCHMARK(BM_HardShapes)
     ->Args({int(hardpositions::Shape::Neck), 12, 12})
     ->Args({int(hardpositions::Shape::Neck), 5, 16})
     ->Args({int(hardpositions::Shape::Neck), 16, 5})
+    ->Args({int(hardpositions::Shape::Neck), 7, 16})
+    ->Args({int(hardpositions::Shape::Neck), 16, 8})
     ->Args({int(hardpositions::Shape::WallWithHoles), 16, 16})
     ->Args({int(hardpositions::Shape::WallWithHoles), 12, 12})
     ->Args({int(hardpositions::Shape::Walk), 5, 16})
@@ -330,6 +332,7 @@ BENCHMARK(BM_HardShapes)
     ->Args({int(hardpositions::Shape::Walk), 16, 16})
     ->Args({int(hardpositions::Shape::Scattered), 16, 16})
     ->Args({int(hardpositions::Shape::Scattered), 8, 16})
+    ->Args({int(hardpositions::Shape::Scattered), 6, 16})
     ->ArgNames({"shape", "w", "h"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -346,14 +346,11 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
     // Source: a and the cells a jump from it (dist <= 1 from a); sink: b
     // and the cells a jump from it. Nodes: 2c into cell c, 2c + 1 out of it.
     const auto source = [&](int c) { return s.dist[c] <= 1; };
-    const auto sink = [&](int c) {
-        if (c == b)
-            return true;
-        for (int k = 0; k < p.Degree(c); ++k)
-            if (p.Neighbour(c, k) == b)
-                return true;
-        return false;
-    };
+    for (int c = 0; c < p.Cells(); ++c)
+        s.part[c] = c == b;
+    for (int k = 0; k < p.Degree(b); ++k)
+        s.part[p.Neighbour(b, k)] = 1;
+    const auto sink = [&](int c) { return s.part[c] == 1; };
     for (int c = 0; c < p.Cells(); ++c) {
         s.through[c] = 0;
         for (int k = 0; k < p.Degree(c); ++k)

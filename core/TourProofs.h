@@ -64,7 +64,9 @@ bool OuterLinesShortOfJumps(const SolverPosition& p, std::uint8_t line, ProofScr
 // A few cells, free when found, whose removal splits the free cells: a
 // narrow neck between two larger parts.
 struct Neck {
-    static constexpr int MaxCells = 5;
+    // Wide enough for a gap of four columns in a band of two visited rows;
+    // past it the proof's ways to try grow too many to pay.
+    static constexpr int MaxCells = 8;
     int size = 0;
     std::int16_t cells[MaxCells] = {};
 };

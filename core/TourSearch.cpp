@@ -37,12 +37,14 @@ TourSearch::TourSearch(SolverPosition& position, SearchBudget& budget)
 bool TourSearch::Run() {
     if (m_pos.Knight() >= 0 && GreedyTry())
         return true;
-    if (m_pos.Knight() >= 0)
-        tourproof::FindNeck(m_pos, m_neck, m_scratch);
     const int splitAfter = m_pos.FreeCount() <= SplitAtOnceUpTo ? 0 : SplitAfter;
     for (int round = 0;; ++round) {
         if (round == splitAfter && m_pos.Knight() >= 0 && m_pos.OneWayIn() == 0)
             return RunByEnd();
+        // After the first round: finding a neck costs about a hundred
+        // microseconds on 16 x 16, more than most whole answers.
+        if (round == 1 && m_pos.Knight() >= 0)
+            SeekNeck();
         StartRound(round);
         m_roundLimit = Allowance(round);
         if (Round())
@@ -52,6 +54,12 @@ bool TourSearch::Run() {
     }
 }
 
+void TourSearch::SeekNeck() {
+    if (!m_neckSought)
+        tourproof::FindNeck(m_pos, m_neck, m_scratch);
+    m_neckSought = true;
+}
+
 void TourSearch::StartRound(int round) {
     m_round = round;
     m_roundNodes = 0;
@@ -59,6 +67,7 @@ void TourSearch::StartRound(int round) {
 }
 
 bool TourSearch::RunByEnd() {
+    SeekNeck();
     const int last = m_pos.LastColour();
     int ends[TourSolver::MaxCells];
     int open = 0;

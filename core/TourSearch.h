@@ -50,6 +50,8 @@ private:
     }
     bool Halted() const { return m_budget.Stopped() || m_roundOver; }
     void StartRound(int round);
+    // Looks for a neck once, from the position the search started from.
+    void SeekNeck();
     HopelessTable::Key KeyAt(int end) const;
     // A position proved hopeless for any end is hopeless for the fixed
     // one too.
@@ -72,6 +74,7 @@ private:
     // holds for any cells, so it serves every node below (its visited
     // cells are skipped) until the path has taken every one.
     tourproof::Neck m_neck;
+    bool m_neckSought = false;
     HopelessTable::Lease m_table;
     int m_end = -1; // the cell the path must end on, or -1 for any
     int m_round = 0;

@@ -54,10 +54,7 @@ TourSolver::Result Search(int w, int h, const std::vector<bool>& visited, int kx
     auto search = std::make_unique<TourSearch>(*position, budget);
     {
         ProofScratch scratch;
-        tourproof::Neck neck;
-        if (cur >= 0)
-            tourproof::FindNeck(*position, neck, scratch);
-        if (cur >= 0 ? tourproof::Hopeless(*position, -1, scratch, &neck)
+        if (cur >= 0 ? tourproof::Hopeless(*position, -1, scratch)
                      : tourproof::HopelessWithoutKnight(*position, scratch)) {
             result.answer = Answer::NoTour;
             return result;

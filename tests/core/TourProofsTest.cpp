@@ -247,7 +247,8 @@ class ProofSweep : public testing::TestWithParam<Sweep> {};
 
 // Seeded random positions on boards of 12 to 20 cells, with one to five
 // in ten cells visited: whenever the proof cuts, no path exists. The cuts
-// must be many, or the sweep proves nothing.
+// must be many, or the sweep proves nothing. NeckRunsShort holds for any
+// set of cells, so it is given one to six free cells drawn at random.
 TEST_P(ProofSweep, EveryCutIsRight) {
     const Sweep& sw = GetParam();
     std::mt19937 rng(unsigned(sw.proof) * 7919u + 1u);
@@ -277,7 +278,7 @@ TEST_P(ProofSweep, EveryCutIsRight) {
         if (sw.proof == Proof::NeckRunsShort) {
             std::shuffle(free.begin(), free.end(), rng);
             b.neck.assign(free.begin(),
-                          free.begin() + std::min<std::size_t>(free.size(), 1 + rng() % 3));
+                          free.begin() + std::min<std::size_t>(free.size(), 1 + rng() % 6));
         }
         ++positions;
         if (!Cuts(sw.proof, b))
