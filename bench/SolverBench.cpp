@@ -29,8 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +49,15 @@
 namespace {
 
 using Position = BenchPosition;
+
+// A thread's processor time in microseconds, by its clock id: with other
+// work on the machine, a cancel's wall-clock latency includes waits for a
+// core, which this leaves out.
+double CpuMicros(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -242,10 +253,12 @@ BENCHMARK(BM_Positions)
 
 // From setting the cancel flag to the search's return, over searches of
 // positions with no simple proof on 16 x 16 stopped 0 to 2 ms after they
-// start; searches that answer before the flag are not counted.
+// start; searches that answer before the flag are not counted. cpu_*: the
+// processor time the search spent in that while, which leaves out the
+// waits for a core that other work on the machine causes.
 void BM_CancelLatency(benchmark::State& state) {
     std::mt19937 rng(7u);
-    std::vector<double> us;
+    std::vector<double> us, cpu;
     int tried = 0;
     for (auto _ : state) {
         while (us.size() < 200 && tried < 20000) {
@@ -257,25 +270,36 @@ void BM_CancelLatency(benchmark::State& state) {
             limits.time = std::chrono::hours(1);
             limits.cancel = &cancel;
             std::chrono::steady_clock::time_point returned;
+            double cpuReturned = 0;
             std::thread worker([&] {
                 TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+                cpuReturned = CpuMicros(CLOCK_THREAD_CPUTIME_ID);
                 returned = std::chrono::steady_clock::now();
                 done = true;
             });
+            clockid_t workerClock{};
+            const bool haveClock = pthread_getcpuclockid(worker.native_handle(), &workerClock) == 0;
             const auto delay = std::chrono::microseconds(rng() % 2000);
             std::this_thread::sleep_for(delay);
+            const double cpuAsked = haveClock ? CpuMicros(workerClock) : 0;
             const auto asked = std::chrono::steady_clock::now();
             cancel = true;
             const bool before = done;
             worker.join();
-            if (!before && returned > asked)
+            if (!before && returned > asked) {
                 us.push_back(std::chrono::duration<double, std::micro>(returned - asked).count());
+                if (haveClock)
+                    cpu.push_back(std::max(0.0, cpuReturned - cpuAsked));
+            }
         }
     }
     std::sort(us.begin(), us.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["samples"] = double(us.size());
     state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
     state.counters["max_us"] = us.empty() ? 0 : us.back();
+    state.counters["cpu_median_us"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
+    state.counters["cpu_max_us"] = cpu.empty() ? 0 : cpu.back();
 }
 BENCHMARK(BM_CancelLatency)->Iterations(1)->Unit(benchmark::kSecond);
 
