@@ -326,6 +326,10 @@ int Farthest(const SolverPosition& p, int first, ProofScratch& s, int& count) {
 // Free cells closer to the far end than this are the flow's sink: a neck
 // must be more than a ring around one cell.
 constexpr int EndsApart = 4;
+// Free cells each side of a neck must have: a pocket off a corner is
+// settled by the other proofs soon enough, while the neck's proof would
+// cost at every node.
+constexpr int MinSide = 16;
 
 } // namespace
 
@@ -398,10 +402,19 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
             }
         }
         if (found < 0) {
-            // No way left: the cells entered and not left make the cut.
-            for (int c = 0; c < p.Cells(); ++c)
-                if (!p.Visited(c) && s.from[2 * c] >= 0 && s.from[2 * c + 1] < 0)
+            // No way left: the cells entered and not left make the cut,
+            // those left are a's side.
+            int near = 0;
+            for (int c = 0; c < p.Cells(); ++c) {
+                if (p.Visited(c))
+                    continue;
+                if (s.from[2 * c + 1] >= 0)
+                    ++near;
+                else if (s.from[2 * c] >= 0)
                     neck.cells[neck.size++] = static_cast<std::int16_t>(c);
+            }
+            if (std::min(near, p.FreeCount() - near - neck.size) < MinSide)
+                neck.size = 0;
             return neck.size > 0;
         }
         if (units == Neck::MaxCells)
@@ -431,8 +444,9 @@ namespace {
 struct RunsCheck {
     static constexpr int MaxVertices = 1 + Neck::MaxCells;
     static constexpr int MaxParts = 8;
-    // Steps tried before giving up: each is a few operations.
-    static constexpr int MaxSteps = 20000;
+    // Steps tried before giving up: a call then stays under about 150 µs
+    // on 16 x 16 (20 µs on average), and it runs once per move of a node.
+    static constexpr int MaxSteps = 4000;
 
     int vertices = 0, parts = 0;
     int colour[MaxVertices];

@@ -75,7 +75,8 @@ struct Neck {
 // free cells farthest apart (by jumps over free cells), each with the
 // cells a jump from it: the fewest cells every way between them passes,
 // by a flow of one unit per cell. False, with neck.size 0, when there is
-// none that small or the free cells are too few or fall apart. Proves
+// none that small, a side of it has fewer than 16 free cells, or the free
+// cells are too few or fall apart. Proves
 // nothing: it only finds where NeckRunsShort may cut.
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 

@@ -188,7 +188,10 @@ bool TourSearch::Dfs() {
         if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs())
             return true;
         m_pos.Undo(moves[i], from);
-        if (Halted())
+        // The proofs for one move can take a hundred microseconds on
+        // 16 x 16: the flag and the clock are read after each, not only at
+        // the next node.
+        if (Halted() || m_budget.Spent())
             return false;
     }
     // Every move from here was searched to the end: a proof.

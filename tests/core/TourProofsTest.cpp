@@ -348,6 +348,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "N......./......../......../......../......../......../"
                  "......../........",
                  ""},
+        // Two cells join twelve in a corner to the rest: too small a side
+        // to pay for the neck's proof at every node.
+        NeckCase{"PocketOffACorner",
+                 "....##..../....##..../....##..../##.###..../##.###..../........../"
+                 "........../........../........../.........N",
+                 ""},
         NeckCase{"TooFewFreeCells", "N..../...../.##../#...#", ""}),
     [](const testing::TestParamInfo<NeckCase>& i) { return i.param.name; });
 
