@@ -18,7 +18,7 @@
 //   BM_CancelLatency: from setting the cancel flag to the search's return.
 //   BM_FirstSolve: the same, and how far an answer at the end of its
 //     budget returns past it, each for the first solve of a fresh process
-//     (forked per sample), where one-time costs would show.
+//     of this program, where one-time costs would show.
 //
 //   taskset -c 0,1 build/bench/bench_solver [--benchmark_filter=...]
 // (two cores nothing else is pinned to: the budget is wall-clock time).
@@ -378,8 +378,11 @@ int FirstSolveChild(long delayUs, const std::string& line) {
                       : std::chrono::hours(1);
     limits.cancel = &cancel;
     std::chrono::steady_clock::time_point returned;
-    const auto started = std::chrono::steady_clock::now();
+    // Read on the worker, so that a wait for the thread to start is not
+    // counted as time past the budget.
+    std::chrono::steady_clock::time_point started;
     std::thread worker([&] {
+        started = std::chrono::steady_clock::now();
         TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
         returned = std::chrono::steady_clock::now();
         done = true;

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NeckCase {
     const char* name;
     const char* board;
-    const char* neck; // the cells it must find, written as 'S' on the board
+    const char* neck; // the cells it must find, as 'S' on the board; "" for none
 };
 
 void PrintTo(const NeckCase& c, std::ostream* os) {
@@ -325,7 +325,7 @@ TEST_P(FindNeckCase, FindsTheNarrowestCut) {
     const bool found = tourproof::FindNeck(p, neck, s);
     std::vector<int> cells(neck.cells, neck.cells + neck.size);
     std::sort(cells.begin(), cells.end());
-    std::vector<int> want = Read(c.neck).neck;
+    const std::vector<int> want = *c.neck ? Read(c.neck).neck : std::vector<int>{};
     EXPECT_EQ(found, !want.empty());
     EXPECT_EQ(cells, want);
 }
