@@ -6,6 +6,7 @@
 #include "GameState.h"
 #include "KnightJumps.h"
 #include "KnightTour.h"
+#include "TourProofs.h"
 
 #include <gtest/gtest.h>
 
@@ -412,6 +413,31 @@ void PrintTo(const TourBoards& b, std::ostream* os) {
 
 class KnownTourPrefixes : public testing::TestWithParam<TourBoards> {};
 
+// The search uses the neck proof only once it has gone past its first
+// round, which the prefixes' small node budget rarely reaches: so it is
+// asked directly, on the neck FindNeck finds and on cells around the
+// knight (it holds for any cells), with the end free and with it fixed on
+// the tour's last cell. The position has a path, so it must not cut.
+void ExpectNoNeckCut(int w, int h, const std::vector<bool>& visited, int knight, Cell last,
+                     int& necks) {
+    SolverPosition p(w, h, visited);
+    p.Place(knight);
+    ProofScratch s;
+    tourproof::Neck found, around;
+    if (tourproof::FindNeck(p, found, s))
+        ++necks;
+    for (int r = 1; r <= 2 && around.size < tourproof::Neck::MaxCells; ++r)
+        for (int c = 0; c < p.Cells() && around.size < tourproof::Neck::MaxCells; ++c)
+            if (!p.Visited(c) && std::abs(c % w - knight % w) <= r &&
+                std::abs(c / w - knight / w) <= r)
+                around.cells[around.size++] = static_cast<std::int16_t>(c);
+    for (const tourproof::Neck& neck : {found, around})
+        for (int end : {-1, last.x + last.y * w}) {
+            ASSERT_FALSE(tourproof::NeckRunsShort(p, neck, end, s))
+                << Show(w, h, visited, knight % w, knight / w) << " end " << end;
+        }
+}
+
 // Beyond the oracle's reach: every prefix of a known whole tour, and of
 // the same tour run backwards, still has a tour, so "no tour" there is a
 // wrong proof. The search is held to a few thousand nodes, so what is
@@ -419,7 +445,7 @@ class KnownTourPrefixes : public testing::TestWithParam<TourBoards> {};
 TEST_P(KnownTourPrefixes, AreNeverAnsweredNoTour) {
     const TourBoards& b = GetParam();
     const TourSolver::Limits limits{std::chrono::hours(1), 3000, nullptr};
-    int positions = 0, tours = 0;
+    int positions = 0, tours = 0, necks = 0;
     for (int w = b.minW; w <= b.maxW; ++w)
         for (int h = b.minH; h <= b.maxH; ++h) {
             // The sizes of these ranges that have no tour at all.
@@ -442,13 +468,15 @@ TEST_P(KnownTourPrefixes, AreNeverAnsweredNoTour) {
                             ++tours;
                             ExpectValidTour(w, h, visited, kx, ky, r.rest);
                         }
+                        if (k > 0)
+                            ExpectNoNeckCut(w, h, visited, kx + ky * w, order.back(), necks);
                     }
                     visited[std::size_t(order[k].x + order[k].y * w)] = true;
                 }
             }
         }
-    std::cout << "[          ] " << positions << " prefixes, " << tours
-              << " answered with a tour\n";
+    std::cout << "[          ] " << positions << " prefixes, " << tours << " answered with a tour, "
+              << necks << " with a neck found\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, KnownTourPrefixes,
