@@ -330,31 +330,21 @@ constexpr int EndsApart = 4;
 // settled by the other proofs soon enough, while the neck's proof would
 // cost at every node.
 constexpr int MinSide = 16;
+// Flows tried, each past the pocket the one before found.
+constexpr int Attempts = 3;
 
 } // namespace
 
-bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
+namespace {
+
+// A flow of one unit per free cell from the source cells (their jumps out
+// unlimited) to the sink cells, given as predicates. True when it stops
+// at Neck::MaxCells units or fewer: neck then holds the cut (cells whose
+// way in was reached and whose way out was not) and s.from what the last
+// search reached, 2c into cell c, 2c + 1 out of it.
+template <typename Source, typename Sink>
+bool CutBetween(const SolverPosition& p, Neck& neck, ProofScratch& s, Source source, Sink sink) {
     neck.size = 0;
-    if (p.FreeCount() < 4 * Neck::MaxCells)
-        return false;
-    int first = 0;
-    while (p.Visited(first))
-        ++first;
-    int reached = 0;
-    const int a = Farthest(p, first, s, reached);
-    if (reached != p.FreeCount())
-        return false;
-    const int b = Farthest(p, a, s, reached);
-    if (s.dist[b] < EndsApart)
-        return false;
-    // Source: a and the cells a jump from it (dist <= 1 from a); sink: b
-    // and the cells a jump from it. Nodes: 2c into cell c, 2c + 1 out of it.
-    const auto source = [&](int c) { return s.dist[c] <= 1; };
-    for (int c = 0; c < p.Cells(); ++c)
-        s.part[c] = c == b;
-    for (int k = 0; k < p.Degree(b); ++k)
-        s.part[p.Neighbour(b, k)] = 1;
-    const auto sink = [&](int c) { return s.part[c] == 1; };
     for (int c = 0; c < p.Cells(); ++c) {
         s.through[c] = 0;
         for (int k = 0; k < p.Degree(c); ++k)
@@ -402,19 +392,10 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
             }
         }
         if (found < 0) {
-            // No way left: the cells entered and not left make the cut,
-            // those left are a's side.
-            int near = 0;
-            for (int c = 0; c < p.Cells(); ++c) {
-                if (p.Visited(c))
-                    continue;
-                if (s.from[2 * c + 1] >= 0)
-                    ++near;
-                else if (s.from[2 * c] >= 0)
+            // No way left: the cells entered and not left make the cut.
+            for (int c = 0; c < p.Cells(); ++c)
+                if (!p.Visited(c) && s.from[2 * c] >= 0 && s.from[2 * c + 1] < 0)
                     neck.cells[neck.size++] = static_cast<std::int16_t>(c);
-            }
-            if (std::min(near, p.FreeCount() - near - neck.size) < MinSide)
-                neck.size = 0;
             return neck.size > 0;
         }
         if (units == Neck::MaxCells)
@@ -435,6 +416,56 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
             n = m;
         }
     }
+}
+
+} // namespace
+
+bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
+    neck.size = 0;
+    if (p.FreeCount() < 4 * Neck::MaxCells)
+        return false;
+    int first = 0;
+    while (p.Visited(first))
+        ++first;
+    int reached = 0;
+    const int a = Farthest(p, first, s, reached);
+    if (reached != p.FreeCount())
+        return false;
+    const int b = Farthest(p, a, s, reached);
+    if (s.dist[b] < EndsApart)
+        return false;
+    // Source: a and the cells a jump from it (dist <= 1 from a); sink: b
+    // and the cells a jump from it. Nodes: 2c into cell c, 2c + 1 out of it.
+    const auto source = [&](int c) { return s.dist[c] <= 1; };
+    for (int c = 0; c < p.Cells(); ++c)
+        s.part[c] = c == b;
+    for (int k = 0; k < p.Degree(b); ++k)
+        s.part[p.Neighbour(b, k)] = 1;
+    const auto sink = [&](int c) { return s.part[c] == 1; };
+    // A cut with a side too small is a pocket: that side joins the source
+    // or the sink and the flow is tried again, for the next cut beyond it.
+    for (int attempt = 0; attempt < Attempts; ++attempt)
+        if (CutBetween(p, neck, s, source, sink)) {
+            int near = 0;
+            for (int c = 0; c < p.Cells(); ++c)
+                near += !p.Visited(c) && s.from[2 * c + 1] >= 0;
+            const int far = p.FreeCount() - near - neck.size;
+            if (std::min(near, far) >= MinSide)
+                return true;
+            for (int c = 0; c < p.Cells(); ++c) {
+                if (p.Visited(c))
+                    continue;
+                const bool nearSide = s.from[2 * c + 1] >= 0 || s.from[2 * c] >= 0;
+                if (near < MinSide && nearSide)
+                    s.dist[c] = 0;
+                if (near >= MinSide && (!nearSide || (s.from[2 * c] >= 0 && s.from[2 * c + 1] < 0)))
+                    s.part[c] = 1;
+            }
+            neck.size = 0;
+        } else {
+            return false;
+        }
+    return false;
 }
 
 namespace {

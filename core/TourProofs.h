@@ -74,10 +74,12 @@ struct Neck {
 // Looks for a neck of at most Neck::MaxCells free cells between the two
 // free cells farthest apart (by jumps over free cells), each with the
 // cells a jump from it: the fewest cells every way between them passes,
-// by a flow of one unit per cell. False, with neck.size 0, when there is
-// none that small, a side of it has fewer than 16 free cells, or the free
-// cells are too few or fall apart. Proves
-// nothing: it only finds where NeckRunsShort may cut.
+// by a flow of one unit per cell. A cut with fewer than 16 free cells on a
+// side is a pocket: that side is added to its end and the flow tried
+// again, three times at most. False, with neck.size 0, when no cut is
+// found that small with both sides large enough, or the free cells are
+// too few or fall apart. Proves nothing: it only finds where NeckRunsShort
+// may cut.
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 
 // For any set T of free cells (a neck's, any of them since visited being

@@ -354,6 +354,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "....##..../....##..../....##..../##.###..../##.###..../........../"
                  "........../........../........../.........N",
                  ""},
+        // The first cut between the far ends is the pocket's one cell; the
+        // flow is tried again past it and finds the neck to the bottom.
+        NeckCase{"NeckBeyondAPocket",
+                 "....##..../....##..../....##..../##.###..../######..../........../"
+                 "........../N########./#########./........../........../..........",
+                 "....##..../....##..../....##..../##.###..../######..../........../"
+                 "........../N########./#########S/........S./........../.........."},
         NeckCase{"TooFewFreeCells", "N..../...../.##../#...#", ""}),
     [](const testing::TestParamInfo<NeckCase>& i) { return i.param.name; });
 
