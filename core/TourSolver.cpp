@@ -1,6 +1,5 @@
 #include "TourSolver.h"
 
-#include "GameState.h"
 #include "KnightJumps.h"
 #include "SearchBudget.h"
 #include "SolverPosition.h"
@@ -92,17 +91,6 @@ TourSolver::Result TourSolver::Solve(const Board& board, const Limits& limits) {
         for (int y = 0; y < board.Height(); ++y)
             visited[std::size_t(x + y * board.Width())] = board.IsVisited(x, y);
     return Solve(board.Width(), board.Height(), visited, board.CurX, board.CurY, limits);
-}
-
-TourSolver::Result TourSolver::SolveAfter(const GameState& game, int steps, const Limits& limits) {
-    const int w = game.Width(), h = game.Height();
-    std::vector<bool> visited(std::size_t(w * h));
-    for (int i = 0; i < steps; ++i) {
-        const Cell c = game.Placements()[std::size_t(i)];
-        visited[std::size_t(c.x + c.y * w)] = true;
-    }
-    const Cell knight = steps > 0 ? game.Placements()[std::size_t(steps - 1)] : Cell{-1, 0};
-    return Solve(w, h, visited, knight.x, knight.y, limits);
 }
 
 std::vector<Cell> TourSolver::Warnsdorff(int w, int h, const std::vector<bool>& visited, int kx,

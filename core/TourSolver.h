@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <vector>
 
-class GameState;
-
 // Can the knight still visit every free cell of the board? An exact search:
 // when it answers, the answer is right (a tour is checked move by move as
 // it is found; "none" only when the search proved it), and when its budget
@@ -50,13 +48,6 @@ public:
                         const Limits& limits);
     // The position of a board as the game holds it.
     static Result Solve(const Board& board, const Limits& limits);
-    // The position after the first `steps` placements of the game (0 <=
-    // steps <= Placements().size(), taken back ones included): those cells
-    // visited and the knight on the last, or no knight for 0. Any board a
-    // game holds, sides 1 to 16. Whether a tour exists only falls as steps
-    // grow (a tour after step k is one after step k - 1 with step k put in
-    // front), so the last step with a tour can be found by halving.
-    static Result SolveAfter(const GameState& game, int steps, const Limits& limits);
 
     // Plain Warnsdorff without going back, for comparison: a tour, or
     // nothing when it runs into a dead end.

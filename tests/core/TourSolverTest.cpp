@@ -3,7 +3,6 @@
 // with cells visited before the knight is placed, and its limits.
 #include "TourSolver.h"
 
-#include "GameState.h"
 #include "KnightJumps.h"
 #include "KnightTour.h"
 #include "TourProofs.h"
@@ -486,69 +485,5 @@ INSTANTIATE_TEST_SUITE_P(Boards, KnownTourPrefixes,
                                          TourBoards{"ThreeByN", 3, 3, 4, 16},
                                          TourBoards{"NByThree", 4, 16, 3, 3}),
                          [](const testing::TestParamInfo<TourBoards>& i) { return i.param.name; });
-
-// The position after each number of a game's placements, taken back ones
-// included, on every board of up to 20 cells with sides from 1: the same
-// answer as exhaustive search, and a tour is a tour.
-TEST(SolveAfterTest, AnswersEachPrefixOfAGameAsExhaustiveSearchDoes) {
-    std::mt19937 rng(4242u);
-    int prefixes = 0, tours = 0;
-    for (int w = 1; w <= 5; ++w)
-        for (int h = 1; h <= 5; ++h) {
-            if (w * h > 20)
-                continue;
-            BruteForce oracle(w, h);
-            for (int game = 0; game < 10; ++game) {
-                GameState g(w, h);
-                g.Place({int(rng() % unsigned(w)), int(rng() % unsigned(h))});
-                while (!g.IsOver()) {
-                    std::vector<Cell> next;
-                    for (int x = 0; x < w; ++x)
-                        for (int y = 0; y < h; ++y)
-                            if (g.CanPlace({x, y}))
-                                next.push_back({x, y});
-                    g.Place(next[rng() % next.size()]);
-                }
-                const int made = int(g.Placements().size());
-                for (int steps = 0; steps <= made; ++steps) {
-                    std::vector<bool> visited(std::size_t(w * h));
-                    for (int i = 0; i < steps; ++i)
-                        visited[std::size_t(g.Placements()[std::size_t(i)].x +
-                                            g.Placements()[std::size_t(i)].y * w)] = true;
-                    const int kx = steps > 0 ? g.Placements()[std::size_t(steps - 1)].x : -1;
-                    const int ky = steps > 0 ? g.Placements()[std::size_t(steps - 1)].y : 0;
-                    const auto r = TourSolver::SolveAfter(g, steps, NoLimit);
-                    const bool exists = oracle.Exists(visited, kx, ky);
-                    ASSERT_NE(r.answer, Answer::Undecided) << Show(w, h, visited, kx, ky);
-                    ASSERT_EQ(r.answer == Answer::Tour, exists) << Show(w, h, visited, kx, ky);
-                    if (exists) {
-                        ++tours;
-                        ExpectValidTour(w, h, visited, kx, ky, r.rest);
-                    }
-                    ++prefixes;
-                }
-            }
-        }
-    EXPECT_GT(tours, 100);
-    EXPECT_GT(prefixes - tours, 100);
-}
-
-// Taken-back placements count when asked for: the prefix is of the list
-// of placements, not of those in effect.
-TEST(SolveAfterTest, CountsPlacementsTakenBack) {
-    GameState g(5, 5);
-    for (Cell c : {Cell{0, 0}, Cell{1, 2}, Cell{2, 4}})
-        g.Place(c);
-    g.Undo();
-    g.Undo();
-    ASSERT_EQ(g.Steps(), 1);
-    const auto r = TourSolver::SolveAfter(g, 3, NoLimit);
-    ASSERT_NE(r.answer, Answer::Undecided);
-    std::vector<bool> visited(25);
-    visited[0] = visited[1 + 2 * 5] = visited[2 + 4 * 5] = true;
-    EXPECT_EQ(r.answer, TourSolver::Solve(5, 5, visited, 2, 4, NoLimit).answer);
-    ASSERT_EQ(r.answer, Answer::Tour);
-    EXPECT_EQ(r.rest.size(), 22u);
-}
 
 } // namespace
