@@ -330,6 +330,11 @@ constexpr int EndsApart = 4;
 // settled by the other proofs soon enough, while the neck's proof would
 // cost at every node.
 constexpr int MinSide = 16;
+// Boards narrower than this are narrow all along: two rows across one
+// are eight cells, so a cut is found almost anywhere, and the neck's proof,
+// run at every node, cost 4 x 16 searches about a tenth of their time for
+// no position settled (OuterLinesShortOfJumps does the work there).
+constexpr int NarrowestBoard = 5;
 // Flows tried, each past the pocket the one before found.
 constexpr int Attempts = 3;
 
@@ -422,7 +427,7 @@ bool CutBetween(const SolverPosition& p, Neck& neck, ProofScratch& s, Source sou
 
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
     neck.size = 0;
-    if (p.FreeCount() < 4 * Neck::MaxCells)
+    if (p.FreeCount() < 4 * Neck::MaxCells || std::min(p.Width(), p.Height()) < NarrowestBoard)
         return false;
     int first = 0;
     while (p.Visited(first))

@@ -77,9 +77,9 @@ struct Neck {
 // by a flow of one unit per cell. A cut with fewer than 16 free cells on a
 // side is a pocket: that side is added to its end and the flow tried
 // again, three times at most. False, with neck.size 0, when no cut is
-// found that small with both sides large enough, or the free cells are
-// too few or fall apart. Proves nothing: it only finds where NeckRunsShort
-// may cut.
+// found that small with both sides large enough, the board is under five
+// cells across, or the free cells are too few or fall apart. Proves nothing: it only finds where
+// NeckRunsShort may cut.
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 
 // For any set T of free cells (a neck's, any of them since visited being

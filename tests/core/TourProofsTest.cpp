@@ -361,6 +361,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "........../N########./#########./........../........../..........",
                  "....##..../....##..../....##..../##.###..../######..../........../"
                  "........../N########./#########S/........S./........../.........."},
+        // Four across the board is narrow all along; a cut of seven would
+        // be found here, and the proof would cost at every node.
+        NeckCase{"FourAcross",
+                 ".#../...#/N.../..#./..../..../..../..../..../..../..../..../..../..../"
+                 "..../....",
+                 ""},
         NeckCase{"TooFewFreeCells", "N..../...../.##../#...#", ""}),
     [](const testing::TestParamInfo<NeckCase>& i) { return i.param.name; });
 
