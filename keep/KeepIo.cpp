@@ -234,8 +234,8 @@ void Lock::Release() {
 ScoreFileStatus Lock::TryTake(const std::filesystem::path& file, bool* held) {
     Release();
     *held = false;
-    const int fd =
-        ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+    const int fd = ::open(file.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0)
         return LastFailure(ScoreFileStatus::Kind::WriteFailed);
     struct stat st {};
@@ -309,7 +309,8 @@ ScoreFileStatus ReadWhole(const std::filesystem::path& file, std::size_t max, st
 ScoreFileStatus WriteWhole(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::path fresh = file;
     fresh += ".new";
-    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd =
+        ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0)
         return LastFailure(ScoreFileStatus::Kind::WriteFailed);
     std::size_t done = 0;
@@ -318,7 +319,8 @@ ScoreFileStatus WriteWhole(const std::filesystem::path& file, std::string_view b
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            const ScoreFileStatus s = Failure(ScoreFileStatus::Kind::WriteFailed, n < 0 ? errno : ENOSPC);
+            const ScoreFileStatus s =
+                Failure(ScoreFileStatus::Kind::WriteFailed, n < 0 ? errno : ENOSPC);
             ::close(fd);
             ::unlink(fresh.c_str());
             return s;

@@ -71,7 +71,7 @@ Read Decode(std::string_view bytes) {
     // The version first: a newer format may have changed everything after it.
     if (bytes.size() < Magic.size())
         return Magic.substr(0, bytes.size()) == bytes ? Read{std::nullopt, Error::Short, {}}
-                                                       : Damaged("not a kept game");
+                                                      : Damaged("not a kept game");
     if (bytes.substr(0, Magic.size()) != Magic)
         return Damaged("not a kept game");
     const std::size_t versionEnd = bytes.find('\n');

@@ -64,7 +64,7 @@ std::filesystem::path KeptGames::AsideName(int slot, const char* what) const {
 
 std::optional<KeptGames::SetAside> KeptGames::PutAside(int slot, KeptGameFile::Error why,
                                                        bool notAFile) {
-    const char* what = notAFile                              ? "not-a-file"
+    const char* what = notAFile                            ? "not-a-file"
                        : why == KeptGameFile::Error::Newer ? "newer"
                        : why == KeptGameFile::Error::Short ? "short"
                                                            : "damaged";
@@ -127,8 +127,8 @@ KeptGames::Taken KeptGames::Take() {
 }
 
 ScoreFileStatus KeptGames::TakeFreeSlot() {
-    ScoreFileStatus last{ScoreFileStatus::Kind::WriteFailed,
-                         std::generic_category().message(EBUSY), EBUSY};
+    ScoreFileStatus last{ScoreFileStatus::Kind::WriteFailed, std::generic_category().message(EBUSY),
+                         EBUSY};
     for (int n = 1; n <= MaxSlots; ++n) {
         if (Exists(GameFile(n)))
             continue;
