@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #ifndef _WIN32
@@ -66,19 +68,19 @@ TEST(KeptGames, TwoRunningCopiesNeverShareASlot) {
     KeptGames a(folder);
     ASSERT_FALSE(a.Take().game);
     ASSERT_TRUE(a.Keep(Game(3, {{0, 0}})).Ok());
-    KeptGames b(folder);
-    EXPECT_FALSE(b.Take().game) << "b took a's game while a runs";
-    EXPECT_EQ(b.Slot(), 2);
-    ASSERT_TRUE(b.Keep(Game(5, {{5, 5}})).Ok());
+    auto b = std::make_unique<KeptGames>(folder);
+    EXPECT_FALSE(b->Take().game) << "b took a's game while a runs";
+    EXPECT_EQ(b->Slot(), 2);
+    ASSERT_TRUE(b->Keep(Game(5, {{5, 5}})).Ok());
     EXPECT_EQ(KeptGameFile::Decode(ReadBytes(a.GameFile(1))).game, Game(3, {{0, 0}}));
 
     // b ends; a third copy finds b's game, not a's.
-    b.~KeptGames();
-    new (&b) KeptGames(folder);
-    const auto taken = b.Take();
+    b.reset();
+    KeptGames c(folder);
+    const auto taken = c.Take();
     ASSERT_TRUE(taken.game);
     EXPECT_EQ(*taken.game, Game(5, {{5, 5}}));
-    EXPECT_EQ(b.Slot(), 2);
+    EXPECT_EQ(c.Slot(), 2);
 }
 
 TEST(KeptGames, TheLowestKeptGameNobodyHoldsComesBackFirst) {
