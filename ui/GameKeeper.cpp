@@ -35,7 +35,12 @@ QString Why(const KeptGames::SetAside& aside) {
 } // namespace
 
 GameKeeper::GameKeeper(QWidget& window, std::filesystem::path folder)
-    : QObject(&window), m_window(window), m_folder(folder), m_games(std::move(folder)) {}
+    : QObject(&window), m_window(window), m_folder(folder), m_games(std::move(folder)),
+      m_writer(m_games, [this](const ScoreFileStatus& st) {
+          // Dropped by Qt when the keeper is gone by then.
+          QMetaObject::invokeMethod(
+              this, [this, st] { Reported(st); }, Qt::QueuedConnection);
+      }) {}
 
 std::optional<KeptGame> GameKeeper::TakeKept() {
     KeptGames::Taken taken = m_games.Take();
@@ -50,14 +55,17 @@ std::optional<KeptGame> GameKeeper::TakeKept() {
 }
 
 void GameKeeper::Keep(const GameState& state, int seconds, int millis) {
-    ScoreFileStatus st;
     if (state.IsRunning()) {
-        st = m_games.Keep({state, seconds, millis});
+        m_writer.Keep({state, seconds, millis});
         m_kept = true;
     } else if (m_kept) {
-        st = m_games.Forget();
-        m_kept = !st.Ok();
+        m_writer.Forget();
+        m_writer.Flush();
+        m_kept = false;
     }
+}
+
+void GameKeeper::Reported(const ScoreFileStatus& st) {
     if (st.Ok()) {
         m_warned = false; // it works again: a later failure is news
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptGameWriter.h"
 #include "KeptGames.h"
 
 #include <QObject>
@@ -29,20 +30,25 @@ public:
     // about files set aside opens once the event loop runs.
     std::optional<KeptGame> TakeKept();
     // The game as it is now: kept while it runs (begun, not over), and
-    // forgotten once it is not.
+    // forgotten once it is not. The write is made on the writer's thread;
+    // a removal is done before this returns (the end box must not open
+    // over a game that could still be offered again).
     void Keep(const GameState& state, int seconds, int millis);
+    // Returns once everything asked is on the disk (the window closes).
+    void Flush() { m_writer.Flush(); }
     // The line a restored game comes back with, on the cover and to a
     // screen reader: board size, move, time.
     static QString RestoredText(const KeptGame& game);
 
-    const KeptGames& Games() const { return m_games; }
-
 private:
     void Tell(const QString& text);
+    // A write or a removal ended so: on the user-interface thread.
+    void Reported(const ScoreFileStatus& status);
 
     QWidget& m_window;
     std::filesystem::path m_folder;
     KeptGames m_games;
-    bool m_kept = false;   // a file of this game may be there
-    bool m_warned = false; // the player was told that nothing can be kept
+    KeptGameWriter m_writer; // after m_games, which it uses
+    bool m_kept = false;     // a file of this game may be there
+    bool m_warned = false;   // the player was told that nothing can be kept
 };

@@ -37,7 +37,7 @@ void PauseCover::paintEvent(QPaintEvent*) {
     p.drawLine(width() - 1, 1, width() - 1, height() - 1);
 
     const QRect room = rect().adjusted(6, 6, -6, -6);
-    QFont title = Looks::WindowFont(14, true);
+    QFont title = font();
     p.setPen(Qt::black);
     p.setFont(title);
     const int titleHeight = QFontMetrics(title).height();

@@ -409,6 +409,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     KeepGame(); // to the millisecond: the next start goes on from here
+    m_keeper->Flush();
     event->accept();
 }
 

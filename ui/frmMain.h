@@ -79,7 +79,7 @@ public:
     // The open scores window, if any.
     frmScores* ScoresWindow() const;
     bool IsPaused() const { return m_paused; }
-    const GameKeeper& Keeper() const { return *m_keeper; }
+    GameKeeper& Keeper() { return *m_keeper; }
 
     // The controls, named as the other windows and the tests know them.
     QMenuBar* menuBar = nullptr;

@@ -32,7 +32,11 @@ protected:
     std::filesystem::path Slot(int n) const {
         return DataFolder::Path() / ("game-" + std::to_string(n) + ".vtg");
     }
+    // What a slot holds once every window's writes are done.
     std::optional<KeptGame> InSlot(int n) const {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<frmMain*>(top))
+                window->Keeper().Flush();
         try {
             return KeptGameFile::Decode(ReadBytes(Slot(n))).game;
         } catch (...) {
@@ -220,12 +224,15 @@ TEST_F(KeptGameTest, AnUnwritablePlaceGivesOneMessageAndTheGameGoesOn) {
     ClickCell(*next, 1, 2);
     ClickCell(*next, 2, 4);
     next->mnuGameUndo->trigger();
+    next->Keeper().Flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen.empty(); }, 2000));
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_TRUE(boxes.seen[0].text.startsWith("Не удаётся сохранить игру в папке «"))
         << boxes.seen[0].text.toStdString();
     EXPECT_EQ(next->Controller().Steps(), 2) << "the game goes on";
     next->close();
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.seen.size(), 1u);
 }
