@@ -1,5 +1,6 @@
 // "Пауза": the item and its keys, the cover over the board, the clock that
 // stands to the millisecond, and what a screen reader hears.
+#include "Artwork.h"
 #include "BoardSurface.h"
 #include "MainWindowTest.h"
 #include "PauseCover.h"
@@ -35,6 +36,15 @@ protected:
                (w.mnuGameUndo->isEnabled() ? "u" : "-") + (w.mnuGameRedo->isEnabled() ? "r" : "-") +
                (w.mnuGamePause->isEnabled() ? "p" : "-");
     }
+    // How many pixels of the window show the knight's blue.
+    int KnightPixels() {
+        const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixel(x, y) == Artwork::KnightBlue;
+        return n;
+    }
     bool Covered() const {
         return w.IsPaused() && w.picPause->isVisible() && !w.picScr->isVisible() &&
                w.picPause->geometry() == w.picScr->geometry();
@@ -69,17 +79,15 @@ TEST_F(PauseTest, OfferedOnlyWhileAGameRuns) {
 TEST_F(PauseTest, CoversTheBoardStopsTheClockAndRefusesEveryMove) {
     Play();
     ASSERT_TRUE(w.tmrTimer->isActive());
+    ASSERT_GT(KnightPixels(), 0);
     Key(Qt::Key_P);
     EXPECT_TRUE(Covered());
     EXPECT_TRUE(w.mnuGamePause->isChecked());
     EXPECT_FALSE(w.tmrTimer->isActive());
     EXPECT_EQ(Items(), "---p");
-    // No cell can be seen: the window shows the cover where the board was.
-    const QImage window = w.grab().toImage();
-    const QImage cover = w.picPause->grab().toImage();
-    const QRect at(w.picPause->mapTo(&w, QPoint(0, 0)) * window.devicePixelRatio(), cover.size());
-    EXPECT_EQ(window.copy(at).convertToFormat(QImage::Format_RGB32),
-              cover.convertToFormat(QImage::Format_RGB32));
+    // No cell can be seen: the knight's blue, on the window a moment ago,
+    // is nowhere in it now.
+    EXPECT_EQ(KnightPixels(), 0);
     // Neither keys nor items move anything.
     for (int k : {Qt::Key_Left, Qt::Key_Right})
         Key(k);
