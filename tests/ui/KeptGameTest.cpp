@@ -158,6 +158,23 @@ TEST_F(KeptGameTest, TheEndRemovesTheKeptCopyBeforeTheBox) {
     EXPECT_FALSE(after->IsPaused()) << "a finished game came back";
 }
 
+// Honest as ever: a restored game plays for the table, with the seconds it
+// had when it was kept.
+TEST_F(KeptGameTest, ARestoredGameEntersTheChampionsTableAsUsual) {
+    GameState g(3, 3);
+    g.Place({0, 0});
+    KeepInSlot2({g, 3, 0});
+    const auto next = Start();
+    next->mnuGamePause->trigger();
+    for (auto [x, y] : {std::pair{1, 2}, {2, 0}, {0, 1}, {2, 2}, {1, 0}, {0, 2}, {2, 1}})
+        ClickCell(*next, x, y);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text.toStdString(),
+              "Некуда больше ходить :(\nНо Вы все-таки попали... на доску почёта.");
+    EXPECT_NE(next->ScoresWindow(), nullptr) << "the score was not recorded";
+    EXPECT_FALSE(std::filesystem::exists(Slot(2)));
+}
+
 struct BadKept {
     const char* name;
     std::string bytes; // empty: a folder in the file's place
