@@ -1152,14 +1152,17 @@ TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
     EXPECT_TRUE(KeptWithSteps(1, 3));
     EXPECT_EQ(Kept(2)->state.Steps(), 3) << "C wrote over B's game";
 
-    // B closes, keeping its game without a question; the game stays for the next start.
+    // Both close, keeping their games without a question: C first, the
+    // window on top (Wine gives the keys to an X window below another only
+    // once that one is gone).
+    Focus(cWindow);
+    Xdo("key ctrl+x");
+    EXPECT_EQ(c->Wait(20), 0);
+    EXPECT_EQ(Kept(1)->state.Steps(), 3);
     Focus(bWindow);
     Xdo("key ctrl+x");
     EXPECT_EQ(b->Wait(20), 0);
     EXPECT_EQ(Kept(2)->state.Steps(), 3);
-    Focus(cWindow);
-    Xdo("key ctrl+x");
-    EXPECT_EQ(c->Wait(20), 0);
     game.reset();
 }
 
