@@ -984,6 +984,22 @@ protected:
         }
         return -1;
     }
+    // Makes a window the active one, where its keys go, with a click on the
+    // bar between its counters (which does nothing): Wine activates a
+    // window on a click, while the X focus alone may leave another one
+    // active when two are open.
+    void Activate(const std::string& id, int w, int h) {
+        main = id;
+        const Geometry g = GeometryOf(id);
+        using namespace MainLayout;
+        const Client c = For(w, h);
+        const int menu = g.h - c.height / TwipsPerPixel;
+        const QPoint at(g.x + (c.barLeft + BarWidth / 2) / TwipsPerPixel,
+                        g.y + menu + (BarTop + BarHeight / 2) / TwipsPerPixel);
+        Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+            " click 1");
+        Focus(id);
+    }
     QImage BoardShot(const QImage& shot, QPoint origin, int w, int h) {
         return shot.copy(
             QRect(origin, QSize(BoardGeometry::CellPixels * w, BoardGeometry::CellPixels * h)));
@@ -1114,8 +1130,7 @@ TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_NE(bWindow, a) << "no second window";
-    main = bWindow;
-    Focus(main);
+    Activate(bWindow, 8, 8);
     // The start-up look, no game: the 8 x 8 layout, the counters at 888.
     ASSERT_TRUE(Eventually([&](const QImage& s) {
         return CounterValue(s, CounterAt(8, 8, 2040)) == 888 &&
@@ -1146,7 +1161,7 @@ TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
     })) << "C did not bring back A's game";
     EXPECT_EQ(Kept(2)->state.Steps(), 3);
     // C's own moves go to A's slot.
-    Focus(main);
+    Activate(cWindow, 5, 5);
     Xdo("key space");
     ClickCell(BoardOrigin(5, 5), 2, 4);
     EXPECT_TRUE(KeptWithSteps(1, 3));
@@ -1155,11 +1170,11 @@ TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
     // Both close, keeping their games without a question: C first, the
     // window on top (Wine gives the keys to an X window below another only
     // once that one is gone).
-    Focus(cWindow);
+    Activate(cWindow, 5, 5);
     Xdo("key ctrl+x");
     EXPECT_EQ(c->Wait(20), 0);
     EXPECT_EQ(Kept(1)->state.Steps(), 3);
-    Focus(bWindow);
+    Activate(bWindow, 5, 5);
     Xdo("key ctrl+x");
     EXPECT_EQ(b->Wait(20), 0);
     EXPECT_EQ(Kept(2)->state.Steps(), 3);
