@@ -53,6 +53,21 @@ void GameController::NewGame() {
     m_view.ShowSteps(0);
 }
 
+void GameController::Restore(GameState game, int seconds) {
+    m_view.LayOut(game.Width(), game.Height());
+    m_state = std::move(game);
+    ++m_revision;
+    for (int x = 0; x < m_state.Width(); ++x)
+        for (int y = 0; y < m_state.Height(); ++y)
+            PaintCell({x, y}, m_state.KindAt({x, y}));
+    m_view.SetSurfaceEnabled(true);
+    m_view.SetTickRunning(true);
+    m_view.SetSettingsItemEnabled(false);
+    m_seconds = std::max(seconds, 0);
+    m_view.ShowSeconds(std::min(m_seconds, CounterMax));
+    m_view.ShowSteps(std::min(m_state.Steps(), CounterMax));
+}
+
 MoveResult GameController::SurfaceMouseUp(int button, double X, double Y) {
     if (button != 1 || !m_state.IsSetUp() || m_state.IsOver())
         return MoveResult::Ignored;

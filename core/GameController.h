@@ -49,6 +49,12 @@ public:
     // The left button names the cell under it (rounded half to even, then
     // divided by the cell's size) and goes on as Choose.
     MoveResult SurfaceMouseUp(int button, double X, double Y);
+    // Goes on with a game kept from an earlier run, at its own size (the
+    // board size of the next new game stays as it is): the same calls as
+    // NewGame, each cell painted as the state has it, but the clock is
+    // running (SetTickRunning(true)) and the settings locked, then the
+    // seconds and the steps. game must be running (begun and not over).
+    void Restore(GameState game, int seconds);
     // The player chose a cell for the knight, by the mouse or the keys.
     // A placement clears what could be redone.
     MoveResult Choose(Cell cell);

@@ -41,3 +41,10 @@ build-fuzz/score_file_fuzzer -max_total_time="$VT_FUZZ_SECONDS" -print_final_sta
     -artifact_prefix=build-fuzz/artifacts/ build-fuzz/corpus fuzz/seeds 2>build-fuzz/fuzz.log \
     || { tail -n 40 build-fuzz/fuzz.log; exit 1; }
 grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/fuzz.log || true
+
+echo "== kept-game fuzzer (${VT_FUZZ_SECONDS} s) =="
+mkdir -p build-fuzz/kept-corpus
+build-fuzz/kept_game_fuzzer -max_total_time="$VT_FUZZ_SECONDS" -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/ build-fuzz/kept-corpus fuzz/kept-seeds 2>build-fuzz/kept-fuzz.log \
+    || { tail -n 40 build-fuzz/kept-fuzz.log; exit 1; }
+grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/kept-fuzz.log || true

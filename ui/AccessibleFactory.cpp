@@ -17,6 +17,8 @@ QAccessibleInterface* Make(const QString& key, QObject* object) {
         return new QAccessibleWidget(w, QAccessible::StaticText);
     if (key == QLatin1String("ArtLabel"))
         return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (key == QLatin1String("PauseCover")) // pressed to go on
+        return new QAccessibleWidget(w, QAccessible::Button);
     if (key == QLatin1String("frmMain")) // named with its title
         return new QAccessibleWidget(w, QAccessible::Window);
     return nullptr;

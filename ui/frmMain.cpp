@@ -4,8 +4,11 @@
 #include "Artwork.h"
 #include "BoardSizeSettings.h"
 #include "BoardSurface.h"
+#include "DataFolder.h"
+#include "GameKeeper.h"
 #include "Looks.h"
 #include "MainLayout.h"
+#include "PauseCover.h"
 #include "ctl3Digits.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
@@ -24,6 +27,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using Looks::Px;
 
@@ -52,6 +57,7 @@ frmMain::frmMain(std::filesystem::path scoreFile)
 
     BuildMenu();
     BuildClient();
+    BuildPause();
     Connect();
     Sync(); // no game yet: nothing to ask, take back or bring back
 
@@ -67,6 +73,7 @@ frmMain::frmMain(std::filesystem::path scoreFile)
     m_controller.FieldWidth = size.width;
     m_controller.FieldHeight = size.height;
 
+    RestoreKeptGame();
     layout->activate();
     CentreOnScreen();
 }
@@ -91,6 +98,9 @@ void frmMain::BuildMenu() {
     mnuGameRedo = mnuGame->addAction(QStringLiteral("Вернуть ход"));
     mnuGameRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    mnuGamePause = mnuGame->addAction(QStringLiteral("Пауза"));
+    mnuGamePause->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_P)});
+    mnuGamePause->setCheckable(true);
     mnuGame->addSeparator();
     mnuGameOptions = mnuGame->addAction(QStringLiteral("Настройки..."));
     mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -104,8 +114,8 @@ void frmMain::BuildMenu() {
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
     mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGameReplay,
-                       mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
+    for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGamePause,
+                       mnuGameReplay, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
         a->setShortcutContext(Qt::WindowShortcut);
 }
 
@@ -147,6 +157,8 @@ void frmMain::Connect() {
     connect(mnuGameUndo, &QAction::triggered, this, &frmMain::mnuGameUndo_Click);
     connect(mnuGameRedo, &QAction::triggered, this, &frmMain::mnuGameRedo_Click);
     connect(mnuGameReplay, &QAction::triggered, this, &frmMain::mnuGameReplay_Click);
+    connect(mnuGamePause, &QAction::triggered, this, &frmMain::mnuGamePause_Click);
+    connect(picPause, &PauseCover::ContinueRequested, this, &frmMain::mnuGamePause_Click);
     connect(mnuGameOptions, &QAction::triggered, this, &frmMain::mnuGameOptions_Click);
     connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
@@ -157,7 +169,12 @@ void frmMain::Connect() {
     connect(picScr, &BoardSurface::CellChosen, this, [this](QPoint cell) {
         AfterChoice(m_controller.Choose(Cell{cell.x(), cell.y()}), true);
     });
-    connect(tmrTimer, &QTimer::timeout, this, [this] { m_controller.Tick(); });
+    connect(tmrTimer, &QTimer::timeout, this, [this] {
+        tmrTimer->setInterval(1000); // after the rest of a second begun before a pause
+        m_controller.Tick();
+        if (m_controller.Seconds() % 2 == 0)
+            KeepGame();
+    });
     connect(&m_hints, &HintService::Answered, this, &frmMain::ShowHint);
     // The player sees that the hint is being worked out, and may play on.
     connect(&m_hints, &HintService::SlowChanged, this, [this](bool slow) {
@@ -190,14 +207,19 @@ void frmMain::Sync() {
         DropHint();
         if (const auto result = m_controller.State().Result(m_controller.Seconds()))
             m_lastGame.emplace(m_controller.State(), *result);
+        KeepGame();
     }
     mnuGameReplay->setEnabled(m_lastGame && !m_controller.IsRunning());
-    mnuGameHint->setEnabled(m_controller.CanHint());
-    mnuGameUndo->setEnabled(m_controller.CanUndo());
-    mnuGameRedo->setEnabled(m_controller.CanRedo());
+    mnuGameHint->setEnabled(!m_paused && m_controller.CanHint());
+    mnuGameUndo->setEnabled(!m_paused && m_controller.CanUndo());
+    mnuGameRedo->setEnabled(!m_paused && m_controller.CanRedo());
+    mnuGamePause->setEnabled(m_controller.IsRunning());
+    mnuGamePause->setChecked(m_paused);
 }
 
 void frmMain::mnuGameNew_Click() {
+    if (m_paused) // a new game replaces the paused one
+        Continue();
     m_controller.NewGame();
     Sync();
 }
@@ -292,15 +314,14 @@ void frmMain::PaintCell(int x, int y, CellPicture picture) {
 
 void frmMain::SetSurfaceEnabled(bool on) {
     picScr->setEnabled(on);
-    if (on) // a new game: the keys work at once
+    if (on && !m_paused) // a new game: the keys work at once
         picScr->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::SetTickRunning(bool on) {
-    if (on)
-        tmrTimer->start();
-    else
-        tmrTimer->stop();
+    m_tickWanted = on;
+    m_tickDone = 0; // a new game's clock, or one that stopped at its end
+    ApplyTick();
 }
 
 void frmMain::SetSettingsItemEnabled(bool on) {
@@ -360,7 +381,7 @@ bool frmMain::event(QEvent* event) {
 void frmMain::keyPressEvent(QKeyEvent* event) {
     // The item is greyed while every placement is taken back; its key must
     // not vanish in silence.
-    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier &&
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && !m_paused &&
         m_controller.IsRunning() && !m_controller.CanHint()) {
         picScr->Announce(NoKnightText);
         QApplication::beep();
@@ -373,6 +394,11 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 void frmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         m_hints.Cancel();
+    // Out of sight, out of time: a minimised game stands until the player
+    // continues it.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !m_paused &&
+        m_controller.IsRunning())
+        Pause();
     QWidget::changeEvent(event);
 }
 
@@ -382,5 +408,78 @@ void frmMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    KeepGame(); // to the millisecond: the next start goes on from here
+    m_keeper->Flush();
     event->accept();
+}
+
+void frmMain::BuildPause() {
+    picPause = new PauseCover(client);
+    picPause->hide();
+    m_keeper = new GameKeeper(*this, DataFolder::Path());
+}
+
+void frmMain::RestoreKeptGame() {
+    std::optional<KeptGame> kept = m_keeper->TakeKept();
+    if (!kept)
+        return;
+    m_paused = true; // before the controller asks for the clock
+    m_controller.Restore(std::move(kept->state), kept->seconds);
+    m_tickDone = kept->millis;
+    Pause(GameKeeper::RestoredText(*kept));
+    Sync();
+}
+
+void frmMain::KeepGame() {
+    m_keeper->Keep(m_controller.State(), m_controller.Seconds(), TickMillis());
+}
+
+int frmMain::TickMillis() const {
+    if (!tmrTimer->isActive())
+        return m_tickDone;
+    // Whether the timer runs a whole second or the rest of one begun before
+    // a pause, it ends where the second does.
+    return std::clamp(1000 - tmrTimer->remainingTime(), 0, 999);
+}
+
+void frmMain::ApplyTick() {
+    if (m_tickWanted && !m_paused) {
+        if (!tmrTimer->isActive())
+            tmrTimer->start(1000 - m_tickDone);
+    } else if (tmrTimer->isActive()) {
+        m_tickDone = TickMillis();
+        tmrTimer->stop();
+    }
+}
+
+void frmMain::mnuGamePause_Click() {
+    if (m_paused)
+        Continue();
+    else if (m_controller.IsRunning())
+        Pause();
+    Sync();
+}
+
+void frmMain::Pause(const QString& line) {
+    m_paused = true;
+    ApplyTick();
+    m_hints.Cancel(); // an answer would open over the cover
+    picPause->SetLine(line);
+    picPause->setGeometry(picScr->geometry());
+    picPause->show();
+    picPause->raise();
+    picPause->setFocus(Qt::OtherFocusReason);
+    picScr->hide();
+    KeepGame();
+    Sync();
+}
+
+void frmMain::Continue() {
+    m_paused = false;
+    picScr->show();
+    picPause->hide();
+    if (picScr->isEnabled())
+        picScr->setFocus(Qt::OtherFocusReason);
+    ApplyTick();
+    Sync();
 }

@@ -15,6 +15,8 @@
 
 class ArtLabel;
 class BoardSurface;
+class GameKeeper;
+class PauseCover;
 class QAction;
 class QMenuBar;
 class QTimer;
@@ -47,6 +49,9 @@ public:
     // "Повтор последней игры...": the game that ended last, in a replay
     // window; offered while no game runs, so that no clock runs behind it.
     void mnuGameReplay_Click();
+    // "Пауза": the board covered and the clock standing, or the game going
+    // on again; offered while a game runs.
+    void mnuGamePause_Click();
     void mnuGameOptions_Click();
     void mnuGameScores_Click();
     void mnuGameExit_Click();
@@ -73,6 +78,8 @@ public:
     const std::filesystem::path& ScoreFile() const override { return m_scoreFile; }
     // The open scores window, if any.
     frmScores* ScoresWindow() const;
+    bool IsPaused() const { return m_paused; }
+    GameKeeper& Keeper() { return *m_keeper; }
 
     // The controls, named as the other windows and the tests know them.
     QMenuBar* menuBar = nullptr;
@@ -83,12 +90,14 @@ public:
     ctl3Digits* digSteps = nullptr;
     ArtLabel* imgStep = nullptr;
     BoardSurface* picScr = nullptr;
+    PauseCover* picPause = nullptr; // over picScr while paused
     QTimer* tmrTimer = nullptr;
     QAction* mnuGameNew = nullptr;
     QAction* mnuGameHint = nullptr;
     QAction* mnuGameUndo = nullptr;
     QAction* mnuGameRedo = nullptr;
     QAction* mnuGameReplay = nullptr;
+    QAction* mnuGamePause = nullptr;
     QAction* mnuGameOptions = nullptr;
     QAction* mnuGameScores = nullptr;
     QAction* mnuGameExit = nullptr;
@@ -117,10 +126,31 @@ private:
     void AfterChoice(MoveResult result, bool fromKeys);
     void ShowHint(const TourSolver::Result& result);
 
+    // The game in progress kept between runs and the pause; see HACKING.md.
+    void BuildPause();
+    // At the start: a kept game comes back paused, at its own size.
+    void RestoreKeptGame();
+    // The kept copy follows the game: written while it runs, removed
+    // when it is over or replaced.
+    void KeepGame();
+    // The board covered, the clock stopped with its part of a second kept;
+    // line is said on the cover.
+    void Pause(const QString& line = {});
+    void Continue();
+    // The timer runs while the controller wants it and the game is not
+    // paused; a second begun before a pause runs on from where it stood.
+    void ApplyTick();
+    // The milliseconds of the current second gone by.
+    int TickMillis() const;
+
     std::filesystem::path m_scoreFile;
     GameController m_controller;
     QPointer<frmScores> m_scores;
     HintService m_hints;
     unsigned m_seenRevision = 0; // the controller's revision Sync last saw
     std::optional<std::pair<GameState, GameResult>> m_lastGame; // the last that ended
+    GameKeeper* m_keeper = nullptr;
+    bool m_paused = false;
+    bool m_tickWanted = false; // the controller's SetTickRunning
+    int m_tickDone = 0;        // milliseconds of the second gone by while the timer stands
 };

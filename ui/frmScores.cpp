@@ -1,6 +1,7 @@
 #include "frmScores.h"
 
 #include "Cp1251.h"
+#include "FileErrorText.h"
 #include "Looks.h"
 
 #include <QCloseEvent>
@@ -16,42 +17,6 @@
 using Looks::Px;
 
 namespace {
-// The system's reason in Russian for the failures a player can meet; the
-// system's own words for anything else.
-QString Reason(const ScoreFileStatus& status) {
-    switch (status.error) {
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет доступа");
-    case ENOENT:
-        return QStringLiteral("папка не найдена");
-    case EISDIR:
-        return QStringLiteral("на месте файла находится папка");
-    case ScoreFileStatus::NotAFile:
-        return QStringLiteral("на месте файла находится не файл, а устройство или канал");
-    case EROFS:
-        return QStringLiteral("диск защищён от записи");
-    case ENOSPC:
-        return QStringLiteral("на диске нет места");
-    case ScoreFileStatus::QuotaExceeded:
-        return QStringLiteral("превышена дисковая квота");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("файл занят другой программой");
-    case ELOOP:
-        return QStringLiteral("ссылки на файл замкнуты в кольцо");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя файла");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    default:
-        return QString::fromLocal8Bit(status.reason.c_str());
-    }
-}
-
 constexpr int RuleLeft = 360;
 constexpr int RuleRight = 3360;
 constexpr int UpperRule = 600;
@@ -130,7 +95,7 @@ frmScores::frmScores(ScoresOwner& owner)
 
 void frmScores::ReportFailure(const ScoreFileStatus& status) {
     const QString file = QString::fromStdString(m_table.File().filename().string());
-    const QString reason = Reason(status);
+    const QString reason = FileErrorText(status);
     const QString text =
         status.kind == ScoreFileStatus::Kind::ReadFailed
             ? QStringLiteral("Не удалось прочитать таблицу рекордов из файла %1: %2")

@@ -68,7 +68,7 @@ function(vt_platform_tests)
     target_link_libraries(e2e_support PUBLIC test_support)
 
     add_executable(e2e_tests e2e/GameE2ETest.cpp)
-    target_link_libraries(e2e_tests PRIVATE e2e_support artwork)
+    target_link_libraries(e2e_tests PRIVATE e2e_support artwork keep)
     # The main window's layout, to find the board on the screen.
     target_include_directories(e2e_tests PRIVATE ${PROJECT_SOURCE_DIR}/ui)
     target_compile_definitions(e2e_tests PRIVATE

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -653,6 +654,70 @@ TEST(UndoRandomPlay, AlwaysThePositionOfThePlacementsAlone) {
         }
         view.infos.clear();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A game kept from an earlier run: 4 x 3, the knight on (2, 1) after
+// (0, 0), and a placement on (0, 2) taken back.
+GameState KeptGameState() {
+    GameState g(4, 3);
+    g.Place({0, 0});
+    g.Place({2, 1});
+    g.Place({0, 2});
+    g.Undo();
+    return g;
+}
+
+TEST_F(GameControllerTest, RestoreShowsTheKeptGameAtItsOwnSize) {
+    Start(5, 5);
+    ctl.Restore(KeptGameState(), 1234);
+    EXPECT_EQ(view.TakeCalls(),
+              (Calls{"LayOut 4 3", "PaintCell 0 0 2", "PaintCell 0 1 1", "PaintCell 0 2 6",
+                     "PaintCell 1 0 1", "PaintCell 1 1 0", "PaintCell 1 2 1", "PaintCell 2 0 0",
+                     "PaintCell 2 1 5", "PaintCell 2 2 0", "PaintCell 3 0 1", "PaintCell 3 1 0",
+                     "PaintCell 3 2 1", "SetSurfaceEnabled 1", "SetTickRunning 1",
+                     "SetSettingsItemEnabled 0", "ShowSeconds 999", "ShowSteps 2"}));
+    EXPECT_EQ(view.Screen(), "x.../..K./*...");
+    EXPECT_EQ(ctl.Seconds(), 1234);
+    EXPECT_TRUE(ctl.CanRedo());
+    EXPECT_TRUE(ctl.MovesTakenBack());
+    // The settings' size stays for the next new game.
+    EXPECT_EQ(ctl.FieldWidth, 5);
+    EXPECT_EQ(ctl.FieldHeight, 5);
+}
+
+TEST_F(GameControllerTest, ARestoredGameGoesOnAsBefore) {
+    ctl.Restore(KeptGameState(), 7);
+    view.TakeCalls();
+    const unsigned revision = ctl.Revision();
+    ctl.Tick();
+    EXPECT_EQ(view.seconds, 8);
+    ctl.Redo();
+    EXPECT_EQ(view.Screen(), "x*../..x./K...");
+    EXPECT_NE(ctl.Revision(), revision);
+    ctl.Undo();
+    ctl.Undo();
+    EXPECT_EQ(view.Screen(), "K.../..*./.*..");
+    // The first placement's calls are not made again: the clock runs.
+    EXPECT_EQ(std::count(view.calls.begin(), view.calls.end(), "SetTickRunning 1"), 0);
+}
+
+// A hinted game kept and brought back still ends as a hinted game, without
+// reading the score file.
+TEST_F(GameControllerTest, ARestoredHintedGameEndsAsHinted) {
+    GameState g(3, 3);
+    g.Place({0, 0});
+    g.MarkHinted();
+    WriteBytes(dir / "hs.dat", "not a table, never read");
+    ctl.Restore(g, 3);
+    for (const Cell& c : std::vector<Cell>{{1, 2}, {2, 0}, {0, 1}, {2, 2}, {1, 0}, {0, 2}, {2, 1}})
+        Click(c.x, c.y);
+    ASSERT_EQ(view.infos.size(), 1u);
+    EXPECT_EQ(view.infos[0], "Некуда больше ходить :(\r\n(с подсказкой)");
+    EXPECT_TRUE(view.recordedScores.empty());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Cp1251.h"
 #include "Files.h"
 #include "HighScores.h"
+#include "KeptGameFile.h"
 #include "KnightTour.h"
 #include "MainLayout.h"
 #include "Program.h"
@@ -25,9 +26,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -53,6 +57,28 @@ protected:
         std::filesystem::create_directories(dir / "config");
         // It is the game's runtime folder too, which Qt wants private.
         std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+        // No game kept by an earlier test: under Wine the prefix's own
+        // %LOCALAPPDATA% is shared by the tests, one at a time.
+        if (UnderWine())
+            std::filesystem::remove_all(DataFolder());
+    }
+
+    // Where the game keeps its game in progress: $XDG_DATA_HOME, set to a
+    // folder of the test's own, or the Wine prefix's %LOCALAPPDATA%.
+    std::filesystem::path DataFolder() const {
+        if (!UnderWine())
+            return dir / "data" / "vorlen-tisk";
+        static const std::filesystem::path local = [] {
+            std::string win = Wine("cmd /c echo %LOCALAPPDATA%");
+            while (!win.empty() && (win.back() == '\n' || win.back() == '\r'))
+                win.pop_back();
+            std::string posix =
+                Shell("WINEPREFIX=\"$VT_WINEPREFIX\" winepath -u '" + win + "' 2>/dev/null");
+            while (!posix.empty() && posix.back() == '\n')
+                posix.pop_back();
+            return std::filesystem::path(posix);
+        }();
+        return local / "vorlen-tisk";
     }
 
     static std::string WindowsGame() {
@@ -114,13 +140,20 @@ protected:
     }
 
     void Start(double scale = 1) {
+        game = StartCopy(scale);
+        main = WaitWindow("Ворлен Тиск");
+        ASSERT_FALSE(main.empty()) << Log();
+    }
+
+    // One more running copy of the game, in the same folders.
+    std::unique_ptr<Program> StartCopy(double scale = 1, const char* log = "game.log") {
         m_scale = scale;
         std::ostringstream sf;
         sf << scale;
         const std::vector<std::string> command =
             UnderWine() ? std::vector<std::string>{VT_WINE_RUN, WindowsGame()}
                         : std::vector<std::string>{VT_GAME};
-        game = std::make_unique<Program>(
+        return std::make_unique<Program>(
             command, dir.Path(),
             std::map<std::string, std::string>{{"DISPLAY", s_x->Display()},
                                                {"QT_QPA_PLATFORM", "xcb"},
@@ -131,10 +164,9 @@ protected:
                                                {"LC_ALL", "C.UTF-8"},
                                                {"QT_SCALE_FACTOR", sf.str()},
                                                {"XDG_CONFIG_HOME", (dir / "config").string()},
+                                               {"XDG_DATA_HOME", (dir / "data").string()},
                                                {"XDG_RUNTIME_DIR", dir.Path().string()}},
-            dir / "game.log");
-        main = WaitWindow("Ворлен Тиск");
-        ASSERT_FALSE(main.empty()) << Log();
+            dir / log);
     }
 
     void TearDown() override {
@@ -856,6 +888,297 @@ TEST_F(UndoE2E, TourWithAnUndoAndARedoLeavesTheScoresAlone) {
     Focus(scores);
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
+}
+
+// The game in progress survives a kill: the real program is killed
+// (SIGKILL) in the middle of a game and started again.
+class KeptGameE2E : public UndoE2E {
+protected:
+    std::filesystem::path Slot(int n) const {
+        return DataFolder() / ("game-" + std::to_string(n) + ".vtg");
+    }
+    std::optional<KeptGame> Kept(int n) const {
+        try {
+            return KeptGameFile::Decode(ReadBytes(Slot(n))).game;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    // Waits until slot n keeps a game of that many steps.
+    bool KeptWithSteps(int n, int steps) {
+        for (int i = 0; i < 200; ++i) {
+            if (const auto k = Kept(n); k && k->state.Steps() == steps)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    // Kills a running copy at once, as a crash or a power cut would: the
+    // game itself, which under Wine is a process below wine-run.sh.
+    static void Kill(Program& copy) {
+        if (!UnderWine()) {
+            ::kill(copy.Pid(), SIGKILL);
+        } else {
+            for (pid_t p : Descendants(copy.Pid()))
+                if (ReadText("/proc/" + std::to_string(p) + "/cmdline").find("vorlen-tisk.exe") !=
+                    std::string::npos)
+                    ::kill(p, SIGKILL);
+        }
+        copy.Wait(20);
+    }
+    static std::string ReadText(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::vector<pid_t> Descendants(pid_t root) {
+        std::map<pid_t, pid_t> parent;
+        for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = e.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::string state;
+            pid_t ppid = 0;
+            // The command name is in parentheses and may hold spaces.
+            const std::string all = ReadText("/proc/" + name + "/stat");
+            const auto close = all.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(all.substr(close + 1));
+            rest >> state >> ppid;
+            parent[pid_t(std::stol(name))] = ppid;
+        }
+        std::vector<pid_t> found;
+        for (const auto& [p, pp] : parent) {
+            for (pid_t up = pp; up > 1; up = parent.count(up) ? parent[up] : 0)
+                if (up == root) {
+                    found.push_back(p);
+                    break;
+                }
+        }
+        return found;
+    }
+
+    // Where a counter of the bar stands on the screen: the seconds at 480
+    // twips, the steps at 2040.
+    QPoint CounterAt(int w, int h, int twips) {
+        const Geometry g = GeometryOf(main);
+        using namespace MainLayout;
+        const Client c = For(w, h);
+        const int menu = int(std::lround(g.h / m_scale)) - c.height / TwipsPerPixel;
+        return QPoint(g.x + (c.barLeft + twips) / TwipsPerPixel,
+                      g.y + menu + BarTop / TwipsPerPixel);
+    }
+    // The number a counter shows, or -1.
+    static int CounterValue(const QImage& shot, QPoint at) {
+        for (int v = 0; v <= 999; ++v) {
+            const int digits[3] = {v / 100 + 1, (v / 10) % 10 + 1, v % 10 + 1};
+            bool same = true;
+            for (int i = 0; i < 3 && same; ++i) {
+                const QImage glyph =
+                    Artwork::DigitGlyph(digits[i], 1).convertToFormat(QImage::Format_RGB32);
+                same = shot.copy(QRect(at + QPoint(12 * i, 0), glyph.size())) == glyph;
+            }
+            if (same)
+                return v;
+        }
+        return -1;
+    }
+    // Makes a window the active one, where its keys go, with a click on the
+    // bar between its counters (which does nothing): Wine activates a
+    // window on a click, while the X focus alone may leave another one
+    // active when two are open.
+    void Activate(const std::string& id, int w, int h) {
+        main = id;
+        const Geometry g = GeometryOf(id);
+        using namespace MainLayout;
+        const Client c = For(w, h);
+        const int menu = g.h - c.height / TwipsPerPixel;
+        const QPoint at(g.x + (c.barLeft + BarWidth / 2) / TwipsPerPixel,
+                        g.y + menu + (BarTop + BarHeight / 2) / TwipsPerPixel);
+        Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+            " click 1");
+        Focus(id);
+    }
+    QImage BoardShot(const QImage& shot, QPoint origin, int w, int h) {
+        return shot.copy(
+            QRect(origin, QSize(BoardGeometry::CellPixels * w, BoardGeometry::CellPixels * h)));
+    }
+};
+
+TEST_F(KeptGameE2E, AKilledGameComesBackPausedWithTheSameBoardAndCounters) {
+    if (!UnderWine()) {
+        EXPECT_EQ(DataFolder(), dir / "data" / "vorlen-tisk"); // $XDG_DATA_HOME
+    } else {
+        EXPECT_NE(DataFolder().string().find("AppData/Local/vorlen-tisk"), std::string::npos)
+            << DataFolder();
+    }
+    const std::vector<Cell> tour = FindKnightTour(5, 5).value();
+    WriteSettings(5, 5);
+    Start();
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(5, 5);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    for (std::size_t i = 0; i < 5; ++i)
+        ClickCell(origin, tour[i].x, tour[i].y);
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return CellShows(s, origin, tour[4].x, tour[4].y, 4 + Board::Parity(tour[4].x, tour[4].y));
+    }));
+    ASSERT_TRUE(KeptWithSteps(1, 5)) << "not kept after the fifth placement";
+    // Let the clock run past a save or two.
+    const int before = [&] {
+        int shown = -1;
+        Eventually([&](const QImage& s) {
+            shown = CounterValue(s, CounterAt(5, 5, 480));
+            return shown >= 3;
+        });
+        return shown;
+    }();
+    ASSERT_GE(before, 3) << "the clock does not run";
+    const QImage board = BoardShot(Screenshot(), origin, 5, 5);
+    const QImage last = Screenshot();
+    const int shownAtKill = CounterValue(last, CounterAt(5, 5, 480));
+    ASSERT_EQ(CounterValue(last, CounterAt(5, 5, 2040)), 5);
+    Kill(*game);
+    EXPECT_FALSE(game->Running());
+    const auto kept = Kept(1);
+    ASSERT_TRUE(kept) << "no kept game after the kill";
+    EXPECT_LE(kept->seconds, shownAtKill);
+    EXPECT_GE(kept->seconds, shownAtKill - 2) << "more than 2 s of the clock given back";
+
+    // Another size in the settings: the kept game comes back at its own.
+    WriteSettings(8, 8);
+    Start();
+    Focus(main);
+    const QPoint again = BoardOrigin(5, 5);
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return CounterValue(s, CounterAt(5, 5, 2040)) == 5 &&
+               CounterValue(s, CounterAt(5, 5, 480)) == kept->seconds;
+    })) << "not the kept counters";
+    const QImage covered = Screenshot();
+    EXPECT_NE(BoardShot(covered, again, 5, 5), board) << "the board shows while paused";
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(CellShows(covered, again, tour[i].x, tour[i].y, 2)) << "a cell shows";
+    Xdo("key space");
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return BoardShot(s, again, 5, 5) == board; }))
+        << "not the same board";
+    EXPECT_TRUE(Eventually([&](const QImage& s) {
+        return CounterValue(s, CounterAt(5, 5, 480)) > kept->seconds;
+    })) << "the clock stands after continuing";
+    // A move taken back after the restart.
+    Xdo("key ctrl+z");
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return CellShows(s, again, tour[3].x, tour[3].y, 4 + Board::Parity(tour[3].x, tour[3].y)) &&
+               CellShows(s, again, tour[4].x, tour[4].y, 6 + Board::Parity(tour[4].x, tour[4].y)) &&
+               CounterValue(s, CounterAt(5, 5, 2040)) == 4;
+    })) << "the fifth placement was not taken back";
+    EXPECT_TRUE(KeptWithSteps(1, 4));
+    EXPECT_EQ(StoredValue("FieldWidth"), "8") << "the settings changed";
+}
+
+TEST_F(KeptGameE2E, ADamagedKeptFileGivesAMessageAndANormalStart) {
+    SessionBus bus; // the box is read through AT-SPI on Linux
+    if (!UnderWine()) {
+        ASSERT_TRUE(bus.Running());
+    }
+    std::filesystem::create_directories(DataFolder());
+    WriteBytes(Slot(1), "vorlen-tisk game 1\nseconds 12 0\nboard 5x5 1 -- 0,");
+    WriteSettings(3, 3);
+    Start();
+    const std::string box = WaitWindow("Vorlen Tisk");
+    ASSERT_FALSE(box.empty()) << "no message";
+    const std::string text = EndBoxText(box);
+    EXPECT_EQ(text.rfind("Прерванную игру нельзя продолжить, начинается новая.\n"
+                         "файл записан не до конца; он сохранён под именем «",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("game-1.vtg.short-1»."), std::string::npos) << text;
+    Focus(box);
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone(box));
+    EXPECT_EQ(ReadBytes(DataFolder() / "game-1.vtg.short-1"),
+              "vorlen-tisk game 1\nseconds 12 0\nboard 5x5 1 -- 0,");
+    // The start as usual: the settings' board, a game that plays.
+    Focus(main);
+    Xdo("key ctrl+n");
+    const QPoint origin = BoardOrigin(3, 3);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    ClickCell(origin, 0, 0);
+    EXPECT_TRUE(KeptWithSteps(1, 1));
+}
+
+// Two copies at once keep two games; a later start brings back the one no
+// running copy holds.
+TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
+    WriteSettings(5, 5);
+    Start(); // A
+    Focus(main);
+    Xdo("key ctrl+n");
+    QPoint origin = BoardOrigin(5, 5);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    ClickCell(origin, 0, 0);
+    ClickCell(origin, 1, 2);
+    ASSERT_TRUE(KeptWithSteps(1, 2));
+    const std::string a = main;
+
+    auto b = StartCopy(1, "b.log"); // B, while A runs
+    std::string bWindow;
+    for (int i = 0; i < 400 && (bWindow.empty() || bWindow == a); ++i) {
+        bWindow = WaitWindow("Ворлен Тиск");
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(bWindow, a) << "no second window";
+    Activate(bWindow, 8, 8);
+    // The start-up look, no game: the 8 x 8 layout, the counters at 888.
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        return CounterValue(s, CounterAt(8, 8, 2040)) == 888 &&
+               CounterValue(s, CounterAt(8, 8, 480)) == 888;
+    })) << "B came up with A's game";
+    Xdo("key ctrl+n");
+    origin = BoardOrigin(5, 5);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    ClickCell(origin, 4, 4);
+    ClickCell(origin, 3, 2);
+    ClickCell(origin, 4, 0);
+    ASSERT_TRUE(KeptWithSteps(2, 3)) << "B's game not in a slot of its own";
+    EXPECT_EQ(Kept(1)->state.Steps(), 2) << "B wrote over A's game";
+
+    Kill(*game); // A
+    main = bWindow;
+    // C comes back with A's game, not B's, which B still holds.
+    auto c = StartCopy(1, "c.log");
+    std::string cWindow;
+    for (int i = 0; i < 400 && (cWindow.empty() || cWindow == bWindow); ++i) {
+        cWindow = WaitWindow("Ворлен Тиск");
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(cWindow, bWindow);
+    main = cWindow;
+    EXPECT_TRUE(Eventually([&](const QImage& s) {
+        return CounterValue(s, CounterAt(5, 5, 2040)) == 2;
+    })) << "C did not bring back A's game";
+    EXPECT_EQ(Kept(2)->state.Steps(), 3);
+    // C's own moves go to A's slot.
+    Activate(cWindow, 5, 5);
+    Xdo("key space");
+    ClickCell(BoardOrigin(5, 5), 2, 4);
+    EXPECT_TRUE(KeptWithSteps(1, 3));
+    EXPECT_EQ(Kept(2)->state.Steps(), 3) << "C wrote over B's game";
+
+    // Both close, keeping their games without a question: C first, the
+    // window on top (Wine gives the keys to an X window below another only
+    // once that one is gone).
+    Activate(cWindow, 5, 5);
+    Xdo("key ctrl+x");
+    EXPECT_EQ(c->Wait(20), 0);
+    EXPECT_EQ(Kept(1)->state.Steps(), 3);
+    Activate(bWindow, 5, 5);
+    Xdo("key ctrl+x");
+    EXPECT_EQ(b->Wait(20), 0);
+    EXPECT_EQ(Kept(2)->state.Steps(), 3);
+    game.reset();
 }
 
 } // namespace

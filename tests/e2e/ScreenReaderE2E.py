@@ -8,10 +8,10 @@ reader hears it.
 It starts its own X server, D-Bus session and AT-SPI bus, starts the game
 with accessibility on, and after every key waits for what the listener
 receives: the focused cell's name after each arrow, the result after each
-Space or Enter, a refusal, a hint's cell, the end box, and then the game's
-replay step by step. With --orca the same keys are checked against the lines
-Orca speaks, from its debug file, and Orca speaks to a speech server of the
-session's own (below).
+Space or Enter, a refusal, a pause and going on, a hint's cell, the end
+box, and then the game's replay step by step. With --orca the same keys are
+checked against the lines Orca speaks, from its debug file, and Orca speaks
+to a speech server of the session's own (below).
 Exits 0 when everything was heard as expected, 77 when Orca cannot run
 because another Orca of the same user does (Orca allows one per user on the
 whole machine; its --replace would kill the others). Every process it
@@ -140,6 +140,7 @@ class Session:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
         os.environ["XDG_RUNTIME_DIR"] = tmp
         os.environ["XDG_CONFIG_HOME"] = os.path.join(tmp, "config")
+        os.environ["XDG_DATA_HOME"] = os.path.join(tmp, "data")  # the game in progress
         os.environ["HOME"] = tmp
         os.environ["LC_ALL"] = "C.UTF-8"
         os.environ["GTK_A11Y"] = "none"
@@ -521,6 +522,12 @@ def play(ear):
             xdo("key", "space")  # Orca goes straight on to the end box
             break
         key("space" if i % 2 else "Return", result)
+        if i == 5:  # a pause: said, and the knight's report again on going on
+            key("p", "Пауза. Продолжить: пробел или щелчок")
+            xdo("key", "space")
+            if not isinstance(ear, OrcaEar):  # Orca says nothing of the board itself
+                ear.expect("Доска")
+            ear.expect(result)
         if i == 2:  # the knight's own cell: refused
             key("space", "%s: сюда ходить нельзя" % name(*c))
         if i == 12:  # the hint takes the frame to its cell

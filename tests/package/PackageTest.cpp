@@ -91,6 +91,8 @@ TEST_F(DebianPackage, InstalledProgramStartsAndQuits) {
                   {"QT_QPA_PLATFORM", "xcb"},
                   {"LC_ALL", "C.UTF-8"}, // as a desktop session has; see GameE2E
                   {"XDG_CONFIG_HOME", (root / "home").string()},
+                  // Its game in progress too, never in the user's own folder.
+                  {"XDG_DATA_HOME", (root / "home" / "data").string()},
                   {"XDG_RUNTIME_DIR", (root / "home").string()}},
                  root / "game.log");
     const std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
@@ -105,6 +107,8 @@ TEST_F(DebianPackage, InstalledProgramStartsAndQuits) {
     ASSERT_FALSE(window.empty()) << ReadBytes(root / "game.log");
     Shell(xdo + "windowfocus --sync " + window + " key ctrl+x");
     EXPECT_EQ(game.Wait(20), 0) << ReadBytes(root / "game.log");
+    // Its slot for a game in progress was in the folder it was given.
+    EXPECT_TRUE(std::filesystem::exists(root / "home" / "data" / "vorlen-tisk" / "game-1.lock"));
 }
 
 } // namespace

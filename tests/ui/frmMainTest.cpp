@@ -73,13 +73,14 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
         EXPECT_EQ(i.action->shortcut(), i.key) << i.caption;
     }
     const QList<QAction*> game = top[0]->menu()->actions();
-    ASSERT_EQ(game.size(), 10);
+    ASSERT_EQ(game.size(), 11);
     EXPECT_EQ(game[1], w.mnuGameHint); // beside "Новая", beyond the first design
-    // "Отменить ход" and "Вернуть ход" come next (UndoTest).
-    EXPECT_TRUE(game[4]->isSeparator());
+    // "Отменить ход" and "Вернуть ход" come next (UndoTest), then "Пауза"
+    // (PauseTest).
+    EXPECT_TRUE(game[5]->isSeparator());
     // The replay beside the champions, beyond the first design (frmReplayTest).
-    EXPECT_EQ(game[7], w.mnuGameReplay);
-    EXPECT_TRUE(game[8]->isSeparator());
+    EXPECT_EQ(game[8], w.mnuGameReplay);
+    EXPECT_TRUE(game[9]->isSeparator());
 }
 
 TEST_F(frmMainTest, CtrlNDrawsThePlainBoard) {
