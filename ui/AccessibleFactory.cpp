@@ -3,8 +3,10 @@
 #include "ArtLabel.h"
 #include "BoardAccessible.h"
 #include "BoardSurface.h"
+#include "LineEditAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 namespace {
 QAccessibleInterface* Make(const QString& key, QObject* object) {
@@ -19,6 +21,8 @@ QAccessibleInterface* Make(const QString& key, QObject* object) {
         return new QAccessibleWidget(w, QAccessible::Graphic);
     if (key == QLatin1String("PauseCover")) // pressed to go on
         return new QAccessibleWidget(w, QAccessible::Button);
+    if (key == QLatin1String("QLineEdit"))
+        return new LineEditAccessible(static_cast<QLineEdit*>(w));
     if (key == QLatin1String("frmMain")) // named with its title
         return new QAccessibleWidget(w, QAccessible::Window);
     return nullptr;

@@ -7,6 +7,7 @@
 #include "UiHelpers.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -345,4 +346,15 @@ TEST_F(frmOptionsTest, FailedSettingsWriteIsShownAndTheSizeStillApplies) {
     EXPECT_EQ(main->picScr->width(), 5 * 32 + 4);
 }
 
+} // namespace
+
+namespace {
+TEST_F(frmOptionsTest, ProbeLineEdit) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(dialog.txtFieldWidth);
+    int s = -5, e = -5;
+    i->textInterface()->attributes(0, &s, &e);
+    EXPECT_EQ(e, 1);
+}
 } // namespace
