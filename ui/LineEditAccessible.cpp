@@ -104,7 +104,8 @@ QRect LineEditAccessible::characterRect(int offset) const {
         return {};
     QStyleOptionFrame option;
     option.initFrom(box);
-    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
     const QRect area = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
     const QFontMetrics fm(box->font());
     const int width = fm.horizontalAdvance(all);

@@ -9,6 +9,7 @@
 #include "Looks.h"
 #include "MainLayout.h"
 #include "PauseCover.h"
+#include "Speaker.h"
 #include "ctl3Digits.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
@@ -220,13 +221,36 @@ void frmMain::Sync() {
 void frmMain::mnuGameNew_Click() {
     if (m_paused) // a new game replaces the paused one
         Continue();
+    // A board that keeps the keyboard gets no focus event to say it anew.
+    const bool heardAgain = picScr->hasFocus();
     m_controller.NewGame();
     Sync();
+    if (heardAgain)
+        Tell(NewGameText());
+}
+
+QString frmMain::NewGameText() const {
+    return QStringLiteral("Новая игра, поле %1 на %2")
+        .arg(m_controller.State().Width())
+        .arg(m_controller.State().Height());
+}
+
+void frmMain::Tell(const QString& text, bool refused) {
+    // A line of its own: the cells keep saying what they hold.
+    if (refused)
+        Speaker::Refuse(focusWidget() ? focusWidget() : this, text);
+    else
+        Speaker::Say(focusWidget() ? focusWidget() : this, text);
 }
 
 const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
 const QString frmMain::UndecidedText = QStringLiteral("Не удалось решить за отведённое время.");
 const QString frmMain::NoKnightText = QStringLiteral("Подсказки нет: коня нет на доске");
+const QString frmMain::NoGameHintText = QStringLiteral("Подсказки нет: игра не идёт");
+const QString frmMain::NothingToUndoText = QStringLiteral("Отменять нечего");
+const QString frmMain::NothingToRedoText = QStringLiteral("Возвращать нечего");
+const QString frmMain::PausedText = QStringLiteral("Игра на паузе");
+const QString frmMain::FirstUndoneText = QStringLiteral("Первый ход отменён, коня нет на доске");
 
 void frmMain::mnuGameHint_Click() {
     if (m_controller.CanHint())
@@ -340,7 +364,10 @@ void frmMain::ShowSteps(int n) {
     const GameState& game = m_controller.State();
     picScr->FollowKnight();
     if (!game.HasKnight()) {
-        picScr->setAccessibleDescription(QStringLiteral("Ходов: 0"));
+        // A new game, or its first placement taken back: the clock runs on.
+        picScr->setAccessibleDescription(game.Begun() ? QStringLiteral("Ходов: 0") : NewGameText());
+        if (game.Begun())
+            Tell(FirstUndoneText);
         return;
     }
     const QString report =
@@ -379,16 +406,27 @@ bool frmMain::event(QEvent* event) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-    // The item is greyed while every placement is taken back; its key must
+    // A greyed item's key reaches the window instead of the item; it must
     // not vanish in silence.
-    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier && !m_paused &&
-        m_controller.IsRunning() && !m_controller.CanHint()) {
-        picScr->Announce(NoKnightText);
-        QApplication::beep();
-        event->accept();
+    const QKeySequence pressed(event->keyCombination());
+    const auto greyed = [&](const QAction* item) {
+        return !item->isEnabled() && item->shortcuts().contains(pressed);
+    };
+    QString why;
+    if (m_paused && (greyed(mnuGameHint) || greyed(mnuGameUndo) || greyed(mnuGameRedo)))
+        why = PausedText;
+    else if (greyed(mnuGameHint))
+        why = m_controller.IsRunning() ? NoKnightText : NoGameHintText;
+    else if (greyed(mnuGameUndo))
+        why = NothingToUndoText;
+    else if (greyed(mnuGameRedo))
+        why = NothingToRedoText;
+    if (why.isEmpty()) {
+        QWidget::keyPressEvent(event);
         return;
     }
-    QWidget::keyPressEvent(event);
+    Tell(why, true);
+    event->accept();
 }
 
 void frmMain::changeEvent(QEvent* event) {

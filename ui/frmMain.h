@@ -75,6 +75,17 @@ public:
     static const QString UndecidedText;
     // Said to a screen reader when F2 finds no knight to ask about.
     static const QString NoKnightText;
+    // Said to a screen reader for a greyed item's key: F2 with no game,
+    // Ctrl+Z or Ctrl+Y with nothing to take back or bring back.
+    static const QString NoGameHintText;
+    static const QString NothingToUndoText;
+    static const QString NothingToRedoText;
+    // Said for those keys while the game is paused.
+    static const QString PausedText;
+    // Said when the first placement is taken back and no knight stands.
+    static const QString FirstUndoneText;
+    // Said of a new game: its board size.
+    QString NewGameText() const;
     const std::filesystem::path& ScoreFile() const override { return m_scoreFile; }
     // The open scores window, if any.
     frmScores* ScoresWindow() const;
@@ -106,7 +117,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
-    // Keys no item took: F2 with no knight on the board says why no hint.
+    // Keys no item took: a greyed item's key says why it does nothing.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -125,6 +136,8 @@ private:
     // A cell chosen by the mouse (fromKeys false) or the keys.
     void AfterChoice(MoveResult result, bool fromKeys);
     void ShowHint(const TourSolver::Result& result);
+    // Says a result to a screen reader; refused: the system beeps too.
+    void Tell(const QString& text, bool refused = false);
 
     // The game in progress kept between runs and the pause; see HACKING.md.
     void BuildPause();

@@ -81,6 +81,11 @@ frmOptions::frmOptions(OptionsOwner& owner)
 
     txtFieldWidth->setText(QString::number(owner.FieldWidth()));
     txtFieldHeight->setText(QString::number(owner.FieldHeight()));
+    // The width box has the focus with its value selected, so that what is
+    // typed replaces it (Backspace is no key of this box) and a screen
+    // reader says the value as selected.
+    txtFieldWidth->setFocus();
+    txtFieldWidth->selectAll();
 
     Looks::CentreOn(this, owner.OwnerWindow());
 }
@@ -142,15 +147,22 @@ void frmOptions::ShowError(const QString& text) {
     box.exec();
 }
 
+void frmOptions::Retype(QLineEdit* box) {
+    box->setFocus();
+    box->selectAll();
+}
+
 void frmOptions::cmdOK_Click() {
     const int w = SizeIn(txtFieldWidth);
     if (!InRange(w)) {
         ShowError(WidthMessage);
+        Retype(txtFieldWidth);
         return;
     }
     const int h = SizeIn(txtFieldHeight);
     if (!InRange(h)) {
         ShowError(HeightMessage);
+        Retype(txtFieldHeight);
         return;
     }
     m_owner.SetFieldWidth(w);

@@ -32,6 +32,8 @@ protected:
 
 private:
     void ShowError(const QString& text);
+    // After an error: the wrong value selected in its box, to be typed anew.
+    void Retype(QLineEdit* box);
     // Drops every character but the digits from an edit of the width box,
     // then cuts what the edit brought to fit two digits.
     void KeepDigits(const QString& text);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -349,12 +350,102 @@ TEST_F(frmOptionsTest, FailedSettingsWriteIsShownAndTheSizeStillApplies) {
 } // namespace
 
 namespace {
-TEST_F(frmOptionsTest, ProbeLineEdit) {
+
+// The dialog opens with the width selected in its focused box: a digit
+// typed replaces it, as Backspace is no key of that box.
+TEST_F(frmOptionsTest, OpensWithTheWidthSelectedSoThatTypingReplacesIt) {
     frmOptions dialog(*main);
     ShowAndWait(dialog);
-    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(dialog.txtFieldWidth);
-    int s = -5, e = -5;
-    i->textInterface()->attributes(0, &s, &e);
-    EXPECT_EQ(e, 1);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.txtFieldWidth);
+    EXPECT_EQ(dialog.txtFieldWidth->selectedText(), "8");
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(dialog.txtFieldWidth->text(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // Qt selects on Tab
+    EXPECT_EQ(dialog.txtFieldHeight->selectedText(), "8");
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(main->FieldWidth(), 12);
+    EXPECT_EQ(main->FieldHeight(), 5);
 }
+
+struct RetypeCase {
+    const char* name;
+    const char* width;
+    const char* height;
+    bool widthWrong; // else the height is
+};
+
+void PrintTo(const RetypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RetypeTest : public frmOptionsTest, public testing::WithParamInterface<RetypeCase> {};
+
+// After the error box the wrong value stands selected in its focused box,
+// to be typed anew.
+TEST_P(RetypeTest, TheWrongValueIsSelectedAfterTheError) {
+    const RetypeCase& c = GetParam();
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    dialog.txtFieldWidth->setText(QString::fromUtf8(c.width));
+    dialog.txtFieldHeight->setText(QString::fromUtf8(c.height));
+    dialog.cmdOK->setFocus(); // the wrong box had no focus
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    QLineEdit* wrong = c.widthWrong ? dialog.txtFieldWidth : dialog.txtFieldHeight;
+    EXPECT_EQ(dialog.focusWidget(), wrong); // once the dialog is active again
+    EXPECT_EQ(wrong->selectedText(), wrong->text());
+    QTest::keyClicks(wrong, "9");
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(boxes.seen.size(), 1u);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RetypeTest,
+                         testing::Values(RetypeCase{"WidthTooSmall", "2", "8", true},
+                                         RetypeCase{"WidthEmpty", "", "8", true},
+                                         RetypeCase{"HeightTooLarge", "8", "17", false},
+                                         RetypeCase{"HeightNotANumber", "8", "x", false}),
+                         [](const testing::TestParamInfo<RetypeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A screen reader builds the line it speaks from the text's attribute runs:
+// a run that ends where it starts made Orca drop the last character of a
+// box ("16" said as "1"). A box's one run spans its whole text, and the
+// line at any offset is the whole value.
+TEST_F(frmOptionsTest, ABoxsTextIsOneRunAndOneLine) {
+    frmOptions dialog(*main);
+    ShowAndWait(dialog);
+    for (const char* value : {"8", "16"}) {
+        dialog.txtFieldWidth->setText(QString::fromUtf8(value));
+        const int n = int(std::strlen(value));
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(dialog.txtFieldWidth)->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), n);
+        for (int offset = 0; offset <= n; ++offset) {
+            int start = -5, end = -5;
+            EXPECT_EQ(text->attributes(offset, &start, &end), "");
+            EXPECT_EQ(start, 0) << value << " at " << offset;
+            EXPECT_EQ(end, n) << value << " at " << offset;
+            EXPECT_EQ(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end),
+                      QString::fromUtf8(value));
+        }
+        EXPECT_EQ(text->text(0, n), QString::fromUtf8(value));
+    }
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dialog.txtFieldWidth);
+    EXPECT_EQ(box->role(), QAccessible::EditableText);
+    EXPECT_EQ(box->text(QAccessible::Name), "По горизонтали:");
+    EXPECT_EQ(box->text(QAccessible::Value), "16");
+    EXPECT_TRUE(box->state().editable);
+    // Selected on opening, as a reader reports it.
+    dialog.txtFieldWidth->selectAll();
+    int start = -1, end = -1;
+    ASSERT_EQ(box->textInterface()->selectionCount(), 1);
+    box->textInterface()->selection(0, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
+}
+
 } // namespace

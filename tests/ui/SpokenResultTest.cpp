@@ -1,0 +1,106 @@
+// Every key of the main window that changes nothing a screen reader would
+// hear of itself says its result: the keys of greyed items, the first
+// placement taken back, a new game over a running one.
+#include "BoardSurface.h"
+#include "MainWindowTest.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+enum class Before { NoGame, NewBoard, OnePlacement, TwoPlacements };
+
+struct SpokenCase {
+    const char* name;
+    Before before;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* heard; // the one line the focus goes to
+    int steps;         // the placements in effect after the key
+};
+
+void PrintTo(const SpokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SpokenResultTest : public MainWindowTest, public testing::WithParamInterface<SpokenCase> {
+protected:
+    HeardRecorder recorder;
+};
+
+TEST_P(SpokenResultTest, SaysOneLine) {
+    const SpokenCase& c = GetParam();
+    ASSERT_TRUE(recorder.Active());
+    if (c.before != Before::NoGame)
+        NewGame(5, 4);
+    if (c.before == Before::OnePlacement || c.before == Before::TwoPlacements) {
+        Key(Qt::Key_Up); // shows the frame on C3
+        Key(Qt::Key_Space);
+    }
+    if (c.before == Before::TwoPlacements) {
+        WalkTo(0, 0);
+        Key(Qt::Key_Space);
+    }
+    recorder.Focused();
+    Key(c.key, c.mods);
+    EXPECT_EQ(recorder.Focused(), std::vector<QString>{QString::fromUtf8(c.heard)});
+    EXPECT_EQ(w.Controller().Steps(), c.steps);
+}
+
+constexpr auto Ctrl = Qt::ControlModifier;
+constexpr auto CtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+constexpr auto None = Qt::NoModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SpokenResultTest,
+    testing::Values(
+        SpokenCase{"UndoBeforeAnyGame", Before::NoGame, Qt::Key_Z, Ctrl, "Отменять нечего", 0},
+        SpokenCase{"RedoBeforeAnyGame", Before::NoGame, Qt::Key_Y, Ctrl, "Возвращать нечего", 0},
+        SpokenCase{"HintBeforeAnyGame", Before::NoGame, Qt::Key_F2, None,
+                   "Подсказки нет: игра не идёт", 0},
+        SpokenCase{"UndoOnANewBoard", Before::NewBoard, Qt::Key_Z, Ctrl, "Отменять нечего", 0},
+        SpokenCase{"HintOnANewBoard", Before::NewBoard, Qt::Key_F2, None,
+                   "Подсказки нет: игра не идёт", 0},
+        SpokenCase{"RedoWithNothingTakenBack", Before::OnePlacement, Qt::Key_Y, Ctrl,
+                   "Возвращать нечего", 1},
+        SpokenCase{"ShiftRedoWithNothingTakenBack", Before::TwoPlacements, Qt::Key_Z, CtrlShift,
+                   "Возвращать нечего", 2},
+        SpokenCase{"UndoOfTheFirstPlacement", Before::OnePlacement, Qt::Key_Z, Ctrl,
+                   "Первый ход отменён, коня нет на доске", 0},
+        SpokenCase{"NewGameDuringAGame", Before::TwoPlacements, Qt::Key_N, Ctrl,
+                   "Новая игра, поле 5 на 4", 0},
+        SpokenCase{"NewGameOverANewBoard", Before::NewBoard, Qt::Key_N, Ctrl,
+                   "Новая игра, поле 5 на 4", 0}),
+    [](const testing::TestParamInfo<SpokenCase>& info) { return std::string(info.param.name); });
+
+// Every line is a new object: a reader says nothing of a focus event for
+// the one it already stands on.
+TEST_F(MainWindowTest, TheSameRefusalTwiceIsTwoLines) {
+    HeardRecorder recorder;
+    ASSERT_TRUE(recorder.Active());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(recorder.heard.size(), 2u);
+    EXPECT_EQ(recorder.heard[0].name, recorder.heard[1].name);
+    EXPECT_NE(recorder.heard[0].id, recorder.heard[1].id);
+    EXPECT_EQ(QAccessible::accessibleInterface(recorder.heard[0].id), nullptr); // gone
+    QAccessibleInterface* line = QAccessible::accessibleInterface(recorder.heard[1].id);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->parent(), QAccessible::queryAccessibleInterface(&w));
+    EXPECT_TRUE(line->state().focused);
+}
+
+// The board's description says the size of a new game, where its focus
+// is the first thing a reader hears of it.
+TEST_F(MainWindowTest, ANewBoardSaysItsSize) {
+    NewGame(7, 3);
+    EXPECT_EQ(w.picScr->accessibleDescription(), "Новая игра, поле 7 на 3");
+}
+
+} // namespace
