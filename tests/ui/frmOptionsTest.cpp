@@ -355,6 +355,8 @@ namespace {
 // typed replaces it, as Backspace is no key of that box.
 TEST_F(frmOptionsTest, OpensWithTheWidthSelectedSoThatTypingReplacesIt) {
     frmOptions dialog(*main);
+    // Selected before it shows, whatever focus reason the platform gives.
+    EXPECT_EQ(dialog.txtFieldWidth->selectedText(), "8");
     ShowAndWait(dialog);
     EXPECT_EQ(QApplication::focusWidget(), dialog.txtFieldWidth);
     EXPECT_EQ(dialog.txtFieldWidth->selectedText(), "8");
