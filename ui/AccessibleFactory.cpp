@@ -1,9 +1,12 @@
 #include "AccessibleFactory.h"
 
 #include "ArtLabel.h"
+#include "ArtLabelAccessible.h"
 #include "BoardAccessible.h"
 #include "BoardSurface.h"
 #include "LineEditAccessible.h"
+#include "ScoresTable.h"
+#include "ScoresTableAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -18,9 +21,13 @@ QAccessibleInterface* Make(const QString& key, QObject* object) {
     if (key == QLatin1String("ctl3Digits")) // its name carries its value
         return new QAccessibleWidget(w, QAccessible::StaticText);
     if (key == QLatin1String("ArtLabel"))
-        return new QAccessibleWidget(w, QAccessible::Graphic);
+        return new ArtLabelAccessible(static_cast<ArtLabel*>(w));
     if (key == QLatin1String("PauseCover")) // pressed to go on
         return new QAccessibleWidget(w, QAccessible::Button);
+    if (key == QLatin1String("ClickLabel")) // named with its caption and text
+        return new QAccessibleWidget(w, QAccessible::Link);
+    if (key == QLatin1String("ScoresTable"))
+        return new ScoresTableAccessible(static_cast<ScoresTable*>(w));
     if (key == QLatin1String("QLineEdit"))
         return new LineEditAccessible(static_cast<QLineEdit*>(w));
     if (key == QLatin1String("frmMain")) // named with its title

@@ -2,6 +2,9 @@
 
 #include "AccessibleFactory.h"
 
+#include "KeyPress.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,4 +21,13 @@ void ArtLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Clicked();
     QWidget::mouseReleaseEvent(event);
+}
+
+void ArtLabel::keyPressEvent(QKeyEvent* event) {
+    if (KeyPress::Presses(*event)) {
+        emit Clicked();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

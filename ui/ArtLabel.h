@@ -15,11 +15,14 @@ public:
     ArtLabel(Painter art, QWidget* parent = nullptr);
 
 signals:
-    void Clicked(); // a left button released over the picture
+    // A left button released over the picture, or Space or Enter while it
+    // has the keyboard (a picture that takes the focus is a button).
+    void Clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PictureCache m_art;

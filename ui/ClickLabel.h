@@ -2,7 +2,8 @@
 
 #include <QLabel>
 
-// A label that reports a left-button click on it.
+// A label that reports a left-button click on it, or Space or Enter while
+// it has the keyboard.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -13,4 +14,5 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -90,6 +90,16 @@ frmAbout::frmAbout(QWidget* owner)
     imgOK = new ArtLabel(&Artwork::AboutOk, this);
     imgOK->setGeometry(Px(2250), Px(3000), Artwork::AboutOkWidth, Artwork::AboutOkHeight);
     imgOK->setAccessibleName(QStringLiteral("OK"));
+    // By the keyboard: Tab goes round the two links and "OK", Space or
+    // Enter acts on the one that has it, and "OK" has it first, so Return
+    // closes the window as a dialog's default button does. Nothing shows
+    // it; a screen reader says it.
+    for (QWidget* w : {static_cast<QWidget*>(lblHTTP), static_cast<QWidget*>(lblCopyright),
+                       static_cast<QWidget*>(imgOK)})
+        w->setFocusPolicy(Qt::TabFocus);
+    lblHTTP->setAccessibleName(QStringLiteral("Сайт программы: ") + lblHTTP->text());
+    lblCopyright->setAccessibleName(QStringLiteral("Письмо автору: ") + lblCopyright->text());
+    imgOK->setFocus();
 
     connect(lblHTTP, &ClickLabel::Clicked, this,
             [this] { modWindows::ShellOpen(lblHTTP->text()); });

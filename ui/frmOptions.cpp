@@ -1,5 +1,6 @@
 #include "frmOptions.h"
 
+#include "AccessibleFactory.h"
 #include "BoardSizeSettings.h"
 #include "Looks.h"
 
@@ -34,6 +35,7 @@ frmOptions::frmOptions(OptionsOwner& owner)
     : QDialog(&owner.OwnerWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_owner(owner) {
+    AccessibleFactory::Install(); // its boxes' text as a reader reads it
     setWindowTitle(QStringLiteral("На стройку :-)"));
     setFont(Looks::WindowFont());
     // The size given for the window, 3135 x 1905 twips, is its client

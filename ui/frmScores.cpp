@@ -3,6 +3,8 @@
 #include "Cp1251.h"
 #include "FileErrorText.h"
 #include "Looks.h"
+#include "ScoresTable.h"
+#include "Speaker.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -15,6 +17,8 @@
 #include <cerrno>
 
 using Looks::Px;
+
+const QString frmScores::SavedText = QStringLiteral("Имя сохранено. Кнопка OK закрывает окно");
 
 namespace {
 constexpr int RuleLeft = 360;
@@ -63,9 +67,9 @@ frmScores::frmScores(ScoresOwner& owner)
     setFixedSize(Px(3735), Px(3705));
     setModal(false);
 
-    MakeLabel(this, QStringLiteral("Место"), 360, 240, 495, 255);
-    MakeLabel(this, QStringLiteral("Имя"), 960, 240, 1815, 255);
-    MakeLabel(this, QStringLiteral("Счёт"), 2880, 240, 495, 255);
+    QLabel* placeHeader = MakeLabel(this, QStringLiteral("Место"), 360, 240, 495, 255);
+    QLabel* nameHeader = MakeLabel(this, QStringLiteral("Имя"), 960, 240, 1815, 255);
+    QLabel* scoreHeader = MakeLabel(this, QStringLiteral("Счёт"), 2880, 240, 495, 255);
     const QString widestName = WidestName(font()); // the boxes take the window's font
     for (int i = 0; i < HighScores::Rows; ++i) {
         lblPlace[std::size_t(i)] =
@@ -81,7 +85,8 @@ frmScores::frmScores(ScoresOwner& owner)
         lblScore[std::size_t(i)] = MakeLabel(this, QString(), 2880, 840 + 360 * i, 495, 255,
                                              Qt::AlignCenter, {"-32768", "32767"});
     }
-    MakeLabel(this, QStringLiteral("Итого:"), 360, 2880, 615, 255, Qt::AlignLeft);
+    QLabel* totalLabel =
+        MakeLabel(this, QStringLiteral("Итого:"), 360, 2880, 615, 255, Qt::AlignLeft);
     lblScoreTotal =
         MakeLabel(this, QString(), 2880, 2880, 495, 255, Qt::AlignCenter, {"-163840", "163835"});
 
@@ -91,6 +96,16 @@ frmScores::frmScores(ScoresOwner& owner)
     connect(cmdOK, &QPushButton::clicked, this, &frmScores::cmdOK_Click);
     m_waiting.setInterval(WaitingPoll);
     connect(&m_waiting, &QTimer::timeout, this, &frmScores::RecordWaiting);
+
+    // For screen readers, after the button in the Tab order: the same
+    // cells by row and column, the total the last row.
+    tblScores = new ScoresTable(this);
+    tblScores->setGeometry(Px(RuleLeft), Px(240), Px(RuleRight - RuleLeft), Px(2880 + 255 - 240));
+    tblScores->lower();
+    tblScores->SetHeaders({placeHeader, nameHeader, scoreHeader});
+    for (std::size_t i = 0; i < HighScores::Rows; ++i)
+        tblScores->AddRow({lblPlace[i], txtName[i], lblScore[i]});
+    tblScores->AddRow({totalLabel, nullptr, lblScoreTotal});
 }
 
 void frmScores::ReportFailure(const ScoreFileStatus& status) {
@@ -166,8 +181,10 @@ frmScores* frmScores::AddScore(ScoresOwner& owner, std::int16_t score) {
         delete w;
         return nullptr;
     }
-    w->ShowOpened();
+    // The box is the window's focus before it shows: a screen reader hears
+    // it once, with the window, rather than once alone and again after it.
     w->OpenRow(*row);
+    w->ShowOpened();
     return w;
 }
 
@@ -206,11 +223,14 @@ void frmScores::ShowScores() {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         txtName[i]->setText(QString::fromStdString(rows[i].Name));
         lblScore[i]->setText(QString::number(rows[i].Score));
+        // The score a sighted player sees beside the name being entered.
+        txtName[i]->setAccessibleName(
+            QStringLiteral("Имя, место %1, счёт %2").arg(i + 1).arg(rows[i].Score));
     }
     lblScoreTotal->setText(QString::number(m_table.Total()));
 }
 
-void frmScores::StoreName() {
+bool frmScores::StoreName() {
     QLineEdit* box = txtName[std::size_t(EditIndex)];
     box->setEnabled(false);
     // Into the row that holds this game's score in the file now: another
@@ -225,13 +245,20 @@ void frmScores::StoreName() {
     else if (!row)
         Tell(QStringLiteral("Пока вводилось имя, другие игроки вытеснили этот результат "
                             "из таблицы рекордов."));
+    return st.Ok() && row;
 }
 
 void frmScores::cmdOK_Click() {
-    if (EditIndex < 0)
+    if (EditIndex < 0) {
         close();
-    else
-        StoreName();
+        return;
+    }
+    // The caption turned to "OK" says nothing to a screen reader: it hears
+    // that the name is stored (a failure has its box) and what the button
+    // does now. One line: a reader drops a focus event that another
+    // follows at once.
+    if (StoreName())
+        Speaker::Say(cmdOK, SavedText);
 }
 
 void frmScores::reject() {

@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ScoresTable;
 
 // The champions: the five rows of the high-score table with places, names,
 // scores and their total. Modeless, but the main window stays disabled
@@ -39,6 +40,10 @@ public:
     std::array<QLabel*, HighScores::Rows> lblScore{};
     QLabel* lblScoreTotal = nullptr;
     QPushButton* cmdOK = nullptr;
+    // The same cells for a screen reader, by row and column.
+    ScoresTable* tblScores = nullptr;
+    // Said to a screen reader once the name is stored.
+    static const QString SavedText;
 
     const HighScores& Table() const { return m_table; }
 
@@ -54,7 +59,8 @@ private:
     void OpenRow(int row);
     // Asks again to store a score that waits for another game's player.
     void RecordWaiting();
-    void StoreName();
+    // Whether the name went into the file; a failure is shown.
+    bool StoreName();
     void ReportFailure(const ScoreFileStatus& status);
     // What happened to this game's score, in an information box.
     void Tell(const QString& text);
