@@ -7,6 +7,7 @@
 #include "UiHelpers.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QTest>
@@ -147,6 +148,56 @@ TEST(frmAboutTest, PictureButtonAndCloseMarkClose) {
     EXPECT_TRUE(again.isVisible()) << "outside the band";
     QTest::mouseRelease(&again, Qt::RightButton, {}, QPoint(370, 20)); // (5550, 300) twips
     EXPECT_FALSE(again.isVisible());
+}
+
+// By the keyboard: "OK" has the focus first, so Return closes the window;
+// Tab goes round the two links and "OK", and Space or Enter acts on the
+// one that has it. A screen reader hears links and a button; nothing of it
+// is drawn.
+TEST(frmAboutTest, KeysReachTheLinksAndClose) {
+    ShellCatcher shell;
+    frmAbout about(nullptr);
+    ShowAndWait(about);
+    ASSERT_EQ(about.focusWidget(), about.imgOK);
+    QAccessibleInterface* ok = QAccessible::queryAccessibleInterface(about.imgOK);
+    EXPECT_EQ(ok->role(), QAccessible::Button);
+    EXPECT_EQ(ok->text(QAccessible::Name), "OK");
+    const QImage before = about.grab().toImage();
+
+    const auto key = [&](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(about.focusWidget(), Qt::Key(k), mods);
+    };
+    key(Qt::Key_Tab);
+    ASSERT_EQ(about.focusWidget(), about.lblHTTP);
+    EXPECT_EQ(about.grab().toImage(), before); // no focus drawn
+    QAccessibleInterface* site = QAccessible::queryAccessibleInterface(about.lblHTTP);
+    EXPECT_EQ(site->role(), QAccessible::Link);
+    EXPECT_EQ(site->text(QAccessible::Name), "Сайт программы: https://vorlen.example.org/");
+    key(Qt::Key_Space);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(about.focusWidget(), about.lblCopyright);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(about.lblCopyright)->text(QAccessible::Name),
+              "Письмо автору: © Студия «Кривой конь»");
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(shell.opened.size(), 2u);
+    EXPECT_EQ(shell.opened[0].toString(), "https://vorlen.example.org/");
+    EXPECT_EQ(shell.opened[1].scheme(), "mailto");
+    key(Qt::Key_Return);
+    EXPECT_EQ(shell.opened.size(), 3u);
+    EXPECT_TRUE(about.isVisible());
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(about.focusWidget(), about.lblHTTP);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(about.focusWidget(), about.imgOK);
+    key(Qt::Key_Space);
+    EXPECT_FALSE(about.isVisible());
+
+    frmAbout again(nullptr);
+    ShowAndWait(again);
+    QTest::keyClick(again.focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Accepted);
 }
 
 TEST(frmAboutTest, ShapeIsTheTrapezoid) {
