@@ -94,6 +94,13 @@ function(vt_platform_tests)
                 $<TARGET_FILE:vorlen-tisk> --orca)
     set_tests_properties(ScreenReaderE2E.OrcaSaysEveryKeysResult PROPERTIES
         TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77)
+    # The other windows and the keys that change nothing on the board, with
+    # Orca listening: the options dialog, the champions, About.
+    add_test(NAME ScreenReaderE2E.OrcaHearsEveryWindow
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowsHeardE2E.py
+                $<TARGET_FILE:vorlen-tisk>)
+    set_tests_properties(ScreenReaderE2E.OrcaHearsEveryWindow PROPERTIES
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77)
 
     # The desktop files and the Debian package; not in the sanitizer build,
     # whose program is not the one players get.
