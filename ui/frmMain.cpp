@@ -59,6 +59,13 @@ frmMain::frmMain(std::filesystem::path scoreFile)
     BuildMenu();
     BuildClient();
     BuildPause();
+    // Heard with the window's title at start, where nothing has the focus.
+    setAccessibleDescription(StartText);
+    // Not in the menu, not seen: the seconds counter, said on demand.
+    m_timeKey = new QAction(this);
+    m_timeKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_timeKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_timeKey);
     Connect();
     Sync(); // no game yet: nothing to ask, take back or bring back
 
@@ -164,6 +171,7 @@ void frmMain::Connect() {
     connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    connect(m_timeKey, &QAction::triggered, this, [this] { Tell(TimeText()); });
     connect(picScr, &BoardSurface::MouseUp, this, [this](int button, double x, double y) {
         AfterChoice(m_controller.SurfaceMouseUp(button, x, y), false);
     });
@@ -235,6 +243,14 @@ QString frmMain::NewGameText() const {
         .arg(m_controller.State().Height());
 }
 
+QString frmMain::TimeText() const {
+    if (!m_controller.State().IsSetUp())
+        return QStringLiteral("Игра не начата");
+    return QStringLiteral("Секунды: %1, ходов: %2")
+        .arg(m_controller.Seconds())
+        .arg(m_controller.Steps());
+}
+
 void frmMain::Tell(const QString& text, bool refused) {
     // A line of its own: the cells keep saying what they hold.
     if (refused)
@@ -246,6 +262,8 @@ void frmMain::Tell(const QString& text, bool refused) {
 const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
 const QString frmMain::UndecidedText = QStringLiteral("Не удалось решить за отведённое время.");
 const QString frmMain::NoKnightText = QStringLiteral("Подсказки нет: коня нет на доске");
+const QString frmMain::StartText =
+    QStringLiteral("Чтобы начать игру, нажмите Ctrl+N. Время и ходы: Ctrl+T");
 const QString frmMain::NoGameHintText = QStringLiteral("Подсказки нет: игра не идёт");
 const QString frmMain::NothingToUndoText = QStringLiteral("Отменять нечего");
 const QString frmMain::NothingToRedoText = QStringLiteral("Возвращать нечего");

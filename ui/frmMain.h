@@ -84,6 +84,10 @@ public:
     static const QString PausedText;
     // Said when the first placement is taken back and no knight stands.
     static const QString FirstUndoneText;
+    // The main window's description: how to begin, and the time key.
+    static const QString StartText;
+    // Said for Ctrl+T: the seconds and the placements.
+    QString TimeText() const;
     // Said of a new game: its board size.
     QString NewGameText() const;
     const std::filesystem::path& ScoreFile() const override { return m_scoreFile; }
@@ -160,7 +164,8 @@ private:
     GameController m_controller;
     QPointer<frmScores> m_scores;
     HintService m_hints;
-    unsigned m_seenRevision = 0; // the controller's revision Sync last saw
+    QAction* m_timeKey = nullptr; // Ctrl+T, in no menu
+    unsigned m_seenRevision = 0;  // the controller's revision Sync last saw
     std::optional<std::pair<GameState, GameResult>> m_lastGame; // the last that ended
     GameKeeper* m_keeper = nullptr;
     bool m_paused = false;

@@ -4,7 +4,8 @@ dialog, the champions window, the About window and the keys that change
 nothing on the board, and each result is checked against the lines Orca
 speaks (its debug file).
 
-    WindowsHeardE2E.py GAME
+    WindowsHeardE2E.py GAME [CASE...]   the cases named (all of them unless given):
+                                        options silent_keys champions about
 
 The session, Orca and the keys are those of ScreenReaderE2E.py; each case
 starts the game and Orca anew. Exits 0
@@ -122,6 +123,8 @@ def options(ear, tmp):
 def silent_keys(ear, tmp):
     """Every key that changes nothing a reader hears of itself says so."""
     g = Game(tmp, "keys", 5, 5)
+    ear.expect("Чтобы начать игру, нажмите Ctrl+N")  # with the window, at start
+    key(ear, "ctrl+t", "Игра не начата")
     key(ear, "ctrl+z", "Отменять нечего")
     key(ear, "F2", "Подсказки нет: игра не идёт")
     key(ear, "ctrl+n", "Новая игра, поле 5 на 5")
@@ -129,6 +132,11 @@ def silent_keys(ear, tmp):
     key(ear, "Right", "C3, свободна")
     key(ear, "space", "конь на C3, ход 1")
     key(ear, "ctrl+y", "Возвращать нечего")
+    ear.quiet()
+    xdo("key", "ctrl+t")
+    said = ear.expect(", ходов: 1")[0]
+    if not said.startswith("Секунды: "):
+        fail("the time said as %r" % said)
     key(ear, "ctrl+z", "Первый ход отменён, коня нет на доске")
     key(ear, "ctrl+z", "Отменять нечего")
     key(ear, "F2", "Подсказки нет: коня нет на доске")
@@ -190,7 +198,9 @@ def main():
     tmp = tempfile.mkdtemp(prefix="vt-windows-")
     session = sr.Session(tmp)
     try:
-        for case in (options, silent_keys, champions, about):
+        cases = (options, silent_keys, champions, about)
+        chosen = [c for c in cases if c.__name__ in sys.argv[2:]] or cases
+        for case in chosen:
             if sr.other_orca():
                 print("SKIPPED: another Orca of this user runs", flush=True)
                 sys.exit(sr.SKIPPED)

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,30 @@ TEST_F(MainWindowTest, TheSameRefusalTwiceIsTwoLines) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->parent(), QAccessible::queryAccessibleInterface(&w));
     EXPECT_TRUE(line->state().focused);
+}
+
+// At start nothing has the focus: the window's description says how to
+// begin. Ctrl+T, in no menu, says the seconds and the placements.
+TEST_F(MainWindowTest, TheWindowSaysHowToBeginAndTheTimeOnDemand) {
+    HeardRecorder recorder;
+    ASSERT_TRUE(recorder.Active());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&w)->text(QAccessible::Description),
+              frmMain::StartText);
+    EXPECT_TRUE(frmMain::StartText.contains("Ctrl+N"));
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(recorder.Focused(), std::vector<QString>{"Игра не начата"});
+    NewGame(5, 5);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Space);
+    // The first second of the game.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.Controller().Seconds() >= 1; }, 5000));
+    w.tmrTimer->stop();
+    recorder.Focused();
+    Key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(recorder.Focused(),
+              std::vector<QString>{
+                  QStringLiteral("Секунды: %1, ходов: 1").arg(w.Controller().Seconds())});
+    EXPECT_EQ(w.Controller().Steps(), 1); // nothing else happens
 }
 
 // The board's description says the size of a new game, where its focus
