@@ -8,7 +8,7 @@ speaks (its debug file).
                                         options silent_keys champions about
 
 The session, Orca and the keys are those of ScreenReaderE2E.py; each case
-starts the game and Orca anew. Exits 0
+starts the game anew, with one Orca listening throughout. Exits 0
 when everything was heard as expected, 77 when Orca cannot run because
 another Orca of the same user does.
 """
@@ -51,27 +51,29 @@ class Game:
 
     def gone(self, title):
         deadline = time.monotonic() + sr.TIMEOUT
+        # A window that goes while it is searched makes xdotool complain.
         while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
-                             stdout=subprocess.DEVNULL).returncode == 0:
+                             stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode == 0:
             if time.monotonic() > deadline:
                 fail("the window %r did not close" % title)
             time.sleep(0.02)
 
     def quit(self, ear):
-        """Orca goes first: it holds back every key until it has looked at
-        it, and a program that quits on a key leaves Qt's copies of the keys
-        still held back unfreed."""
-        ear.stop()
-        self.focus()
-        xdo("key", "ctrl+x")
+        """Ends the game with a signal, not its keys: Orca holds back every
+        key until it has looked at it, and a program that quits on a key
+        leaves Qt's copies of the keys still held back unfreed; Orca stays
+        for the next case. What the game reported meanwhile is checked."""
+        ear.quiet()
+        self.proc.terminate()
         try:
-            code = self.proc.wait(sr.TIMEOUT)
+            self.proc.wait(sr.TIMEOUT)
         except subprocess.TimeoutExpired:
-            fail("the game did not quit")
+            fail("the game did not end")
         with open(self.log, encoding="utf-8", errors="replace") as f:
             log = f.read()
-        if code != 0 or "Sanitizer" in log or "runtime error" in log:
-            fail("the game ended with %d:\n%s" % (code, log))
+        if "Sanitizer" in log or "runtime error" in log:
+            fail("the game reported:\n%s" % log)
 
     def kill(self):
         if self.proc.poll() is None:
@@ -200,14 +202,15 @@ def main():
     try:
         cases = (options, silent_keys, champions, about)
         chosen = [c for c in cases if c.__name__ in sys.argv[2:]] or cases
+        if sr.other_orca():
+            print("SKIPPED: another Orca of this user runs", flush=True)
+            sys.exit(sr.SKIPPED)
+        ear = sr.OrcaEar(session, tmp)
+        ear.expect("Screen reader on")
         for case in chosen:
-            if sr.other_orca():
-                print("SKIPPED: another Orca of this user runs", flush=True)
-                sys.exit(sr.SKIPPED)
-            ear = sr.OrcaEar(session, tmp)
-            ear.expect("Screen reader on")
             case(ear, tmp)
             print("OK:", case.__name__, flush=True)
+        ear.stop()
         print("OK: every window heard", flush=True)
     finally:
         for g in GAMES:
