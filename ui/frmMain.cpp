@@ -8,6 +8,7 @@
 #include "GameKeeper.h"
 #include "Looks.h"
 #include "MainLayout.h"
+#include "MenuStyle.h"
 #include "PauseCover.h"
 #include "Speaker.h"
 #include "ctl3Digits.h"
@@ -125,6 +126,11 @@ void frmMain::BuildMenu() {
     for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGamePause,
                        mnuGameReplay, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
         a->setShortcutContext(Qt::WindowShortcut);
+    for (QMenu* m : {mnuGame, mnuHelp}) {
+        auto* style = new MenuStyle;
+        style->setParent(m);
+        m->setStyle(style);
+    }
 }
 
 void frmMain::BuildClient() {

@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +121,25 @@ TEST_F(MainWindowTest, TheWindowSaysHowToBeginAndTheTimeOnDemand) {
               std::vector<QString>{
                   QStringLiteral("Секунды: %1, ходов: 1").arg(w.Controller().Seconds())});
     EXPECT_EQ(w.Controller().Steps(), 1); // nothing else happens
+}
+
+// The arrows stop on greyed menu items too, so that a screen reader says
+// them; they still do nothing.
+TEST_F(MainWindowTest, TheArrowsStopOnGreyedMenuItems) {
+    QMenu* game = w.menuBar->actions()[0]->menu();
+    ASSERT_FALSE(w.mnuGameHint->isEnabled());
+    w.menuBar->setActiveAction(w.menuBar->actions()[0]);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    std::vector<QAction*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(game, Qt::Key_Down);
+        visited.push_back(game->activeAction());
+    }
+    EXPECT_EQ(visited,
+              (std::vector<QAction*>{w.mnuGameNew, w.mnuGameHint, w.mnuGameUndo, w.mnuGameRedo}));
+    QTest::keyClick(game, Qt::Key_Return); // on the greyed "Вернуть ход"
+    EXPECT_TRUE(w.picScr->ShowsStartup());
+    game->close();
 }
 
 // The board's description says the size of a new game, where its focus
