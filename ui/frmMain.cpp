@@ -274,6 +274,8 @@ const QString frmMain::NoGameHintText = QStringLiteral("Подсказки не�
 const QString frmMain::NothingToUndoText = QStringLiteral("Отменять нечего");
 const QString frmMain::NothingToRedoText = QStringLiteral("Возвращать нечего");
 const QString frmMain::PausedText = QStringLiteral("Игра на паузе");
+const QString frmMain::NoReplayText = QStringLiteral("Повтора нет: ни одна игра не окончена");
+const QString frmMain::ReplayWaitsText = QStringLiteral("Повтор — после конца этой игры");
 const QString frmMain::FirstUndoneText = QStringLiteral("Первый ход отменён, коня нет на доске");
 
 void frmMain::mnuGameHint_Click() {
@@ -445,6 +447,8 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
         why = NothingToUndoText;
     else if (greyed(mnuGameRedo))
         why = NothingToRedoText;
+    else if (greyed(mnuGameReplay))
+        why = m_lastGame ? ReplayWaitsText : NoReplayText;
     if (why.isEmpty()) {
         QWidget::keyPressEvent(event);
         return;

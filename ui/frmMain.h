@@ -82,6 +82,9 @@ public:
     static const QString NothingToRedoText;
     // Said for those keys while the game is paused.
     static const QString PausedText;
+    // Ctrl+R with no game ended yet, and during a game.
+    static const QString NoReplayText;
+    static const QString ReplayWaitsText;
     // Said when the first placement is taken back and no knight stands.
     static const QString FirstUndoneText;
     // The main window's description: how to begin, and the time key.

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "Возвращать нечего", 1},
         SpokenCase{"ShiftRedoWithNothingTakenBack", Before::TwoPlacements, Qt::Key_Z, CtrlShift,
                    "Возвращать нечего", 2},
+        SpokenCase{"ReplayBeforeAnyGame", Before::NoGame, Qt::Key_R, Ctrl,
+                   "Повтора нет: ни одна игра не окончена", 0},
         SpokenCase{"UndoOfTheFirstPlacement", Before::OnePlacement, Qt::Key_Z, Ctrl,
                    "Первый ход отменён, коня нет на доске", 0},
         SpokenCase{"NewGameDuringAGame", Before::TwoPlacements, Qt::Key_N, Ctrl,
