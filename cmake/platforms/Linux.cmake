@@ -93,14 +93,15 @@ function(vt_platform_tests)
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk> --orca)
     set_tests_properties(ScreenReaderE2E.OrcaSaysEveryKeysResult PROPERTIES
-        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77)
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
     # The other windows and the keys that change nothing on the board, with
-    # Orca listening: the options dialog, the champions, About.
+    # Orca listening: the options dialog, the champions, About. One Orca
+    # per user runs on a machine: the Orca tests never run side by side.
     add_test(NAME ScreenReaderE2E.OrcaHearsEveryWindow
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowsHeardE2E.py
                 $<TARGET_FILE:vorlen-tisk>)
     set_tests_properties(ScreenReaderE2E.OrcaHearsEveryWindow PROPERTIES
-        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77)
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
 
     # The desktop files and the Debian package; not in the sanitizer build,
     # whose program is not the one players get.
