@@ -3,6 +3,7 @@
 // placement taken back, a new game over a running one.
 #include "BoardSurface.h"
 #include "MainWindowTest.h"
+#include "frmScores.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -123,6 +124,27 @@ TEST_F(MainWindowTest, TheWindowSaysHowToBeginAndTheTimeOnDemand) {
               std::vector<QString>{
                   QStringLiteral("Секунды: %1, ходов: 1").arg(w.Controller().Seconds())});
     EXPECT_EQ(w.Controller().Steps(), 1); // nothing else happens
+}
+
+// After a game has ended its replay waits while the next one runs: Ctrl+R
+// says so.
+TEST_F(MainWindowTest, ReplayDuringAGameSaysItWaits) {
+    HeardRecorder recorder;
+    ASSERT_TRUE(recorder.Active());
+    NewGame(3, 3);
+    Key(Qt::Key_Up);                     // shows the frame on the centre
+    Key(Qt::Key_Space);                  // the end at once
+    if (frmScores* s = w.ScoresWindow()) // the score qualified
+        s->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isEnabled(); }, 5000));
+    NewGame(5, 5);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Space);
+    ASSERT_TRUE(w.Controller().IsRunning());
+    ASSERT_FALSE(w.mnuGameReplay->isEnabled());
+    recorder.Focused();
+    Key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(recorder.Focused(), std::vector<QString>{frmMain::ReplayWaitsText});
 }
 
 // The arrows stop on greyed menu items too, so that a screen reader says
