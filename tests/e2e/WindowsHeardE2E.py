@@ -199,27 +199,37 @@ def about(ear, tmp):
 def main():
     tmp = tempfile.mkdtemp(prefix="vt-windows-")
     session = sr.Session(tmp)
+    ok = False
     try:
         cases = (options, silent_keys, champions, about)
         chosen = [c for c in cases if c.__name__ in sys.argv[2:]] or cases
         if sr.other_orca():
-            print("SKIPPED: another Orca of this user runs", flush=True)
-            sys.exit(sr.SKIPPED)
+            sr.skip("another Orca of this user runs on this machine (one per user)")
+        print("Orca speaks to", session.speech(tmp), flush=True)
         ear = sr.OrcaEar(session, tmp)
         ear.expect("Screen reader on")
         for case in chosen:
             case(ear, tmp)
             print("OK:", case.__name__, flush=True)
         ear.stop()
-        print("OK: every window heard", flush=True)
+        ok = True
     finally:
         for g in GAMES:
             g.kill()
         session.close()
+        left = session.left_behind()
+        deadline = time.monotonic() + sr.TIMEOUT
+        while left and time.monotonic() < deadline:  # a zombie's last moments
+            time.sleep(0.05)
+            left = session.left_behind()
         if os.environ.get("VT_KEEP") is None:
             shutil.rmtree(tmp, ignore_errors=True)
         else:
             print("kept", tmp)
+        if left:
+            fail("processes of the session still run:\n  " + "\n  ".join(left))
+    if ok:
+        print("OK: every window heard", flush=True)
 
 
 if __name__ == "__main__":
