@@ -147,6 +147,26 @@ TEST_F(MainWindowTest, ReplayDuringAGameSaysItWaits) {
     EXPECT_EQ(recorder.Focused(), std::vector<QString>{frmMain::ReplayWaitsText});
 }
 
+// While paused the game's items are greyed; their keys say why.
+TEST_F(MainWindowTest, GreyedKeysWhilePausedSaySo) {
+    HeardRecorder recorder;
+    ASSERT_TRUE(recorder.Active());
+    NewGame(5, 5);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Space); // refused: the knight's own cell
+    w.mnuGamePause->trigger();
+    ASSERT_TRUE(w.IsPaused());
+    for (auto [key, mods] :
+         {std::pair{Qt::Key_F2, Qt::NoModifier}, std::pair{Qt::Key_Z, Qt::ControlModifier},
+          std::pair{Qt::Key_Y, Qt::ControlModifier}}) {
+        recorder.Focused();
+        QTest::keyClick(&w, key, mods);
+        EXPECT_EQ(recorder.Focused(), std::vector<QString>{frmMain::PausedText});
+    }
+    EXPECT_EQ(w.Controller().Steps(), 1);
+}
+
 // The arrows stop on greyed menu items too, so that a screen reader says
 // them; they still do nothing.
 TEST_F(MainWindowTest, TheArrowsStopOnGreyedMenuItems) {
