@@ -35,8 +35,11 @@ class Game:
         os.makedirs(os.path.join(self.dir, "config"))
         with open(os.path.join(self.dir, "config", "Qvr.conf"), "w") as f:
             f.write("[Options]\nFieldWidth=%d\nFieldHeight=%d\n" % (w, h))
+        # Its settings and its game in progress its own: a case's game,
+        # ended mid-game, is not the next case's kept game.
         env = dict(os.environ, QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb",
-                   XDG_CONFIG_HOME=os.path.join(self.dir, "config"))
+                   XDG_CONFIG_HOME=os.path.join(self.dir, "config"),
+                   XDG_DATA_HOME=os.path.join(self.dir, "data"))
         self.log = os.path.join(self.dir, "game.log")
         self.proc = subprocess.Popen([sr.GAME], cwd=self.dir, env=env, stdout=subprocess.DEVNULL,
                                      stderr=open(self.log, "w"))
