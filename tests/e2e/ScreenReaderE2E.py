@@ -409,11 +409,9 @@ def main():
         win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         xdo("windowfocus", "--sync", win)
         play(ear)
-        xdo("key", "Return")  # closes the end box
-        gone("^Vorlen Tisk$", "the end box")
+        close_by_key("Return", "^Vorlen Tisk$", "the end box")
         xdo("windowfocus", "--sync", win)  # no window manager gives it back
         replay(ear)
-        gone("^Повтор игры$", "the replay")
         if ORCA:
             ear.stop()
         xdo("windowfocus", "--sync", win)
@@ -451,6 +449,16 @@ def main():
         print("OK: a whole game heard key by key, and its replay", flush=True)
 
 
+def close_by_key(key, title, what):
+    """A key that closes a window, its release sent only once the window is
+    gone. Qt keeps a copy of every key a screen reader holds back and never
+    frees it when the window the key was for is gone by the time Orca
+    answers, as the release of a closing key's window always is."""
+    xdo("keydown", key)
+    gone(title, what)
+    xdo("keyup", key)
+
+
 def gone(title, what):
     deadline = time.monotonic() + TIMEOUT
     while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
@@ -479,7 +487,7 @@ def replay(ear):
     ear.expect("Ход %d из %d: %s. Полный обход" % (n, n, name(*cells[-1])))
     xdo("key", "Home")
     ear.expect("Ход 0 из %d: доска пуста" % n)
-    xdo("key", "Escape")
+    close_by_key("Escape", "^Повтор игры$", "the replay")
 
 
 def play(ear):
