@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <source_location>
 #include <sstream>
 #include <thread>
 
@@ -256,9 +258,26 @@ protected:
         return g;
     }
 
-    void Focus(const std::string& id) {
-        Xdo("windowfocus --sync " + id);
-        std::this_thread::sleep_for(100ms);
+    // Gives window id the keyboard, and waits until the X server says it has
+    // it: from then on the server sends it every key, after the focus
+    // change, in order. A window that never gets it fails the test at the
+    // caller's line (false).
+    bool Focus(const std::string& id,
+               std::source_location caller = std::source_location::current()) {
+        Xdo("windowfocus " + id);
+        std::string focused;
+        for (int i = 0; i < 500; ++i) {
+            focused = Xdo("getwindowfocus");
+            while (!focused.empty() && std::isspace(static_cast<unsigned char>(focused.back())))
+                focused.pop_back();
+            if (focused == id)
+                return true;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "window " << id << " did not take the keyboard in 10 s; window " << focused
+            << " has it";
+        return false;
     }
 
     QImage Screenshot() {
@@ -282,12 +301,27 @@ protected:
                QPoint(int(std::lround(left * m_scale)), int(std::lround(top * m_scale)));
     }
 
-    void ClickCell(QPoint origin, int x, int y) {
+    // A left click on a cell's centre, and no more: for a click whose effect
+    // the test waits for itself.
+    void PressCell(QPoint origin, int x, int y) {
         const QPoint at = origin + QPoint(int(BoardGeometry::CellCentre(x) * m_scale),
                                           int(BoardGeometry::CellCentre(y) * m_scale));
         Xdo("mousemove --sync " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
             " click 1");
-        std::this_thread::sleep_for(100ms);
+    }
+
+    // Places the knight with a click: waits until the cell shows it. A click
+    // the game does not take fails the test at the caller's line (false).
+    bool ClickCell(QPoint origin, int x, int y,
+                   std::source_location caller = std::source_location::current()) {
+        PressCell(origin, x, y);
+        if (Eventually([&](const QImage& s) {
+                return CellShows(s, origin, x, y, 4 + Board::Parity(x, y));
+            }))
+            return true;
+        ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+            << "no knight on (" << x << ", " << y << ") 10 s after a click there";
+        return false;
     }
 
     bool CellShows(const QImage& shot, QPoint origin, int x, int y, int picture) {
@@ -420,7 +454,7 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
         origin = BoardOrigin(3, 3);
         return CellShows(s, origin, 1, 1, 0);
     }));
-    ClickCell(origin, 1, 1);
+    PressCell(origin, 1, 1); // the end at once: its box may cover the knight
 
     const std::string scores = CloseEndBoxForScores();
     ASSERT_FALSE(scores.empty()) << "no end box, or no scores window after it";
