@@ -2,42 +2,105 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
+#include <list>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
-// The workers that have not ended. At the program's end it lets the last
-// ones (cancelled when their service went) finish, for at most a budget,
-// so that none runs on while the program is taken down.
-class WorkerCount {
+// The worker threads, started and joined here, never detached. MinGW-w64's
+// threads library loses a detached thread now and then when it is detached
+// before it has started to run (a busy machine): its function never runs,
+// so its request would wait for ever; and detaching one that has already
+// ended throws. So every thread stays joinable: a new worker joins the
+// ones whose work had returned when it was started, after its own work, and
+// the program's end joins the rest.
+//
+// At the program's end it lets the last ones (cancelled when their service
+// went) finish, for at most a budget, so that none runs on while the
+// program is taken down; one that is still running then is let go. The
+// shared state outlives this object for such a one.
+class WorkerThreads {
 public:
-    ~WorkerCount() {
-        std::unique_lock lock(m_lock);
-        m_ended.wait_for(lock, HintService::Budget, [this] { return m_count == 0; });
+    ~WorkerThreads() {
+        std::list<Worker> join;
+        {
+            std::unique_lock lock(m_state->lock);
+            m_state->changed.wait_for(lock, HintService::Budget,
+                                      [this] { return m_state->running == 0; });
+            for (auto it = m_state->workers.begin(); it != m_state->workers.end();) {
+                auto next = std::next(it);
+                if (it->ended) {
+                    join.splice(join.end(), m_state->workers, it);
+                } else {
+                    // Still running: it stays in the state, which it holds.
+                    try {
+                        it->thread.detach();
+                    } catch (const std::system_error&) {
+                        // Ended just now; the process ends too.
+                    }
+                }
+                it = next;
+            }
+        }
+        for (Worker& w : join)
+            w.thread.join();
     }
-    void Started() {
-        const std::lock_guard lock(m_lock);
-        ++m_count;
+
+    // Runs work on a thread of its own.
+    void Start(std::function<void()> work) {
+        const std::lock_guard lock(m_state->lock);
+        std::list<Worker> done;
+        for (auto it = m_state->workers.begin(); it != m_state->workers.end();) {
+            auto next = std::next(it);
+            if (it->ended)
+                done.splice(done.end(), m_state->workers, it);
+            it = next;
+        }
+        Worker& self = m_state->workers.emplace_back();
+        try {
+            // The thread waits for this lock before it marks itself ended,
+            // so self.thread is set by then.
+            self.thread = std::thread(
+                [state = m_state, &self, done = std::move(done), work = std::move(work)]() mutable {
+                    work();
+                    for (Worker& w : done)
+                        w.thread.join();
+                    const std::lock_guard lock(state->lock);
+                    self.ended = true;
+                    --state->running;
+                    state->changed.notify_all();
+                });
+        } catch (...) {
+            m_state->workers.pop_back();
+            throw;
+        }
+        ++m_state->running;
     }
-    void Ended() {
-        const std::lock_guard lock(m_lock);
-        --m_count;
-        m_ended.notify_all();
-    }
-    int Now() {
-        const std::lock_guard lock(m_lock);
-        return m_count;
+
+    int Running() {
+        const std::lock_guard lock(m_state->lock);
+        return m_state->running;
     }
 
 private:
-    std::mutex m_lock;
-    std::condition_variable m_ended;
-    int m_count = 0;
+    struct Worker {
+        std::thread thread;
+        bool ended = false; // its work has returned; joining it waits only for its exit
+    };
+    struct State {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::list<Worker> workers; // not joined yet
+        int running = 0;           // whose work has not returned
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
-WorkerCount& Workers() {
-    static WorkerCount count;
-    return count;
+WorkerThreads& Workers() {
+    static WorkerThreads threads;
+    return threads;
 }
 } // namespace
 
@@ -75,7 +138,7 @@ HintService::~HintService() {
 }
 
 int HintService::Workers() {
-    return ::Workers().Now();
+    return ::Workers().Running();
 }
 
 void HintService::Request(const Board& board) {
@@ -120,14 +183,10 @@ void HintService::Start(const Board& board) {
                     Qt::QueuedConnection);
         }
     };
-    auto work = std::make_unique<Work>(Work{m_link, m_running, board, m_solver});
-    WorkerCount& count = ::Workers();
-    count.Started();
-    std::thread([work = std::move(work), &count]() mutable {
-        work->Run();
-        work.reset(); // the last hold on the link may go with it
-        count.Ended();
-    }).detach();
+    ::Workers().Start([work = Work{m_link, m_running, board, m_solver}]() mutable {
+        work.Run();
+        work.link.reset(); // the last hold on the link may go with it
+    });
 }
 
 void HintService::Finished(unsigned serial, const TourSolver::Result& result) {

@@ -58,6 +58,23 @@ TEST_F(HintServiceTest, AnswersARequestOnceWithTheSolversAnswer) {
     EXPECT_EQ(AnswerOf(answered, 0).rest, (std::vector<Cell>{{2, 1}}));
 }
 
+// Every request's search runs, however busy the machine: each runs on a
+// thread of its own, and a thread library that loses a thread now and then
+// leaves its request waiting for ever. (MinGW-w64's lost about one in thirty
+// that were detached before they started, on two busy cores under Wine.)
+TEST_F(HintServiceTest, EveryRequestOfAManyInARowIsAnswered) {
+    solver.Answer(TourThrough({2, 1}));
+    constexpr int requests = 300;
+    for (int i = 0; i < requests; ++i) {
+        hints.Request(Position(i % 5));
+        ASSERT_TRUE(answered.count() == i + 1 || answered.wait(10000))
+            << "request " << i << " was never answered";
+        ASSERT_EQ(answered.count(), i + 1);
+    }
+    EXPECT_EQ(solver.Calls(), requests);
+    EXPECT_EQ(solver.MostRunning(), 1);
+}
+
 // A second request cancels the first; only the second is answered.
 TEST_F(HintServiceTest, ANewRequestDropsTheAnswerToTheOldOne) {
     hints.Request(Position(0));
