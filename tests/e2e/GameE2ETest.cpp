@@ -36,6 +36,7 @@
 #include <source_location>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -89,8 +90,31 @@ protected:
     static bool UnderWine() { return !WindowsGame().empty(); }
     // A Windows command in the game's Wine prefix, on the tests' X server:
     // the first Wine program of a session starts the prefix's desktop there.
-    static std::string Wine(const std::string& args) {
-        return Shell("DISPLAY=" + s_x->Display() + " " VT_WINE_RUN " " + args + " 2>/dev/null");
+    // One that fails (a registry change not made) fails the running test at
+    // the caller's line, with what Wine said.
+    static std::string Wine(const std::string& args,
+                            std::source_location caller = std::source_location::current()) {
+        const auto errors = std::filesystem::temp_directory_path() /
+                            ("vt-e2e-wine-" + std::to_string(getpid()) + ".err");
+        int code = 0;
+        const auto started = std::chrono::steady_clock::now();
+        const std::string out = Shell("DISPLAY=" + s_x->Display() + " " VT_WINE_RUN " " + args +
+                                          " 2>'" + errors.string() + "'",
+                                      &code);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        std::string said;
+        try {
+            said = ReadBytes(errors);
+        } catch (...) {
+        }
+        std::filesystem::remove(errors);
+        if (code != 0)
+            ADD_FAILURE_AT(caller.file_name(), int(caller.line()))
+                << "wine " << args << " ended with " << code << " after " << seconds
+                << " s; it said:\n"
+                << said;
+        return out;
     }
     // Waits until every program of the Wine prefix has ended, so that the
     // next test, or the end of the X server, finds none left.
@@ -108,9 +132,12 @@ protected:
         std::ofstream(dir / "config" / "Qvr.conf")
             << "[Options]\nFieldWidth=" << w << "\nFieldHeight=" << h << "\n";
     }
-    static void SetRegistrySize(const std::string& w, const std::string& h) {
-        Wine("reg add 'HKCU\\Software\\Qvr\\Options' /v FieldWidth /t REG_SZ /d '" + w + "' /f");
-        Wine("reg add 'HKCU\\Software\\Qvr\\Options' /v FieldHeight /t REG_SZ /d '" + h + "' /f");
+    static void SetRegistrySize(const std::string& w, const std::string& h,
+                                std::source_location caller = std::source_location::current()) {
+        Wine("reg add 'HKCU\\Software\\Qvr\\Options' /v FieldWidth /t REG_SZ /d '" + w + "' /f",
+             caller);
+        Wine("reg add 'HKCU\\Software\\Qvr\\Options' /v FieldHeight /t REG_SZ /d '" + h + "' /f",
+             caller);
     }
     // What the game stored: Qvr.conf here, the registry key under Wine.
     std::string StoredSettings() const {
@@ -143,7 +170,14 @@ protected:
 
     void Start(double scale = 1) {
         game = StartCopy(scale);
-        main = WaitWindow("Ворлен Тиск");
+        const auto started = std::chrono::steady_clock::now();
+        main = WaitWindow("Ворлен Тиск", true, game.get());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (main.empty() && !game->Running())
+            FAIL() << "the game ended with " << game->Wait(0) << " after " << seconds
+                   << " s, before its window showed; its output:\n"
+                   << Log();
         ASSERT_FALSE(main.empty()) << Log();
     }
 
@@ -195,9 +229,13 @@ protected:
         return Shell("DISPLAY=" + s_x->Display() + " xdotool " + args + " 2>/dev/null", code);
     }
 
-    // The newest window whose title contains name, waited for up to 20 s.
-    std::string WaitWindow(const std::string& name, bool visibleOnly = true) {
+    // The newest window whose title contains name, waited for up to 20 s,
+    // or until program, if given, has ended.
+    std::string WaitWindow(const std::string& name, bool visibleOnly = true,
+                           Program* program = nullptr) {
         for (int i = 0; i < 400; ++i) {
+            if (program && !program->Running())
+                return {};
             std::istringstream ids(Xdo(std::string("search ") +
                                        (visibleOnly ? "--onlyvisible " : "") + "--name '" + name +
                                        "'"));
