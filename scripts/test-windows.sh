@@ -152,6 +152,10 @@ fi
 # processes started now, once, by a program of their own: started by a
 # test instead, they would hold that test's output pipes open and keep it
 # from ending until they end.
+# A server this prefix still has (a run that was killed before its
+# cleanup) would make -p fail, silently: it is ended first.
+wineserver -k >/dev/null 2>&1 || true # fails when there is none
+logged wineserver-old-wait wineserver -w
 logged wineserver wineserver -p
 logged wine-services wineboot
 # The same for the desktop's owner (explorer), which the first program with
