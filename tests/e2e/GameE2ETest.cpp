@@ -440,9 +440,12 @@ TEST_P(ScaledGameE2E, PlacesTheKnightAndShowsHintsAndVisitedCells) {
     Start(GetParam());
     Focus(main);
     Xdo("key ctrl+n");
-    QPoint origin = BoardOrigin(8, 8);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 0); }))
-        << "no plain board after Ctrl+N";
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(8, 8);
+        return CellShows(s, origin, 0, 0, 0);
+    })) << "no plain board after Ctrl+N";
     ClickCell(origin, 3, 3);
     ClickCell(origin, 4, 5);
 
@@ -527,8 +530,10 @@ TEST_F(GameE2E, OptionsDialogTakesRealKeys) {
         EXPECT_EQ(Wine("reg query 'HKCU\\Software\\Qvr'").find("OrganizationDefaults"),
                   std::string::npos);
     }
-    const QPoint origin = BoardOrigin(12, 5);
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
     EXPECT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(12, 5);
         return CellShows(s, origin, 0, 0, 0) && CellShows(s, origin, 11, 4, 1);
     })) << "no 12 x 5 board";
 
@@ -553,8 +558,10 @@ TEST_F(GameE2E, HostileStoredSizeReadsAsEight) {
     Start();
     Focus(main);
     Xdo("key ctrl+n");
-    const QPoint origin = BoardOrigin(8, 8);
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
     EXPECT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(8, 8);
         return CellShows(s, origin, 0, 0, 0) && CellShows(s, origin, 7, 7, 0);
     })) << "no 8 x 8 board";
 }
@@ -566,8 +573,12 @@ TEST_F(GameE2E, GamePlayedWithKeysOnly) {
     Start();
     Focus(main);
     Xdo("key ctrl+n");
-    const QPoint origin = BoardOrigin(3, 3);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(3, 3);
+        return CellShows(s, origin, 1, 1, 0);
+    }));
     // Stuck on (2, 1) after eight placements: 89 % of the board.
     QPoint cursor(1, 1); // the centre; the first key only shows it
     std::string keys = "Up";
@@ -781,9 +792,12 @@ TEST_P(WindowsScalingE2E, ScalesTheWindowsAndKeepsCellsCrisp) {
     Start(f);
     Focus(main);
     Xdo("key ctrl+n");
-    const QPoint origin = BoardOrigin(3, 3);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 0); }))
-        << "no crisp plain board after Ctrl+N";
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(3, 3);
+        return CellShows(s, origin, 0, 0, 0);
+    })) << "no crisp plain board after Ctrl+N";
     EXPECT_EQ(GeometryOf(main).w, int(std::lround(256 * f))); // 3 x 3: 3840 twips wide
     ClickCell(origin, 0, 0);
     ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 4); }))
@@ -914,8 +928,12 @@ TEST_F(UndoE2E, TourWithAnUndoAndARedoLeavesTheScoresAlone) {
     Start();
     Focus(main);
     Xdo("key ctrl+n");
-    const QPoint origin = BoardOrigin(5, 5);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(5, 5);
+        return CellShows(s, origin, 2, 2, 0);
+    }));
     const auto piece = [&](std::size_t i) { return 4 + Board::Parity(tour[i].x, tour[i].y); };
 
     QPoint cursor(2, 2); // the centre; the first key only shows it
