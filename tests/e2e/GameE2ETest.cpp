@@ -1108,8 +1108,12 @@ TEST_F(KeptGameE2E, AKilledGameComesBackPausedWithTheSameBoardAndCounters) {
     Start();
     Focus(main);
     Xdo("key ctrl+n");
-    const QPoint origin = BoardOrigin(5, 5);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(5, 5);
+        return CellShows(s, origin, 2, 2, 0);
+    }));
     for (std::size_t i = 0; i < 5; ++i)
         ClickCell(origin, tour[i].x, tour[i].y);
     ASSERT_TRUE(Eventually([&](const QImage& s) {
@@ -1141,11 +1145,11 @@ TEST_F(KeptGameE2E, AKilledGameComesBackPausedWithTheSameBoardAndCounters) {
     WriteSettings(8, 8);
     Start();
     Focus(main);
-    const QPoint again = BoardOrigin(5, 5);
     ASSERT_TRUE(Eventually([&](const QImage& s) {
         return CounterValue(s, CounterAt(5, 5, 2040)) == 5 &&
                CounterValue(s, CounterAt(5, 5, 480)) == kept->seconds;
     })) << "not the kept counters";
+    const QPoint again = BoardOrigin(5, 5); // the window has its size once the counters show
     const QImage covered = Screenshot();
     EXPECT_NE(BoardShot(covered, again, 5, 5), board) << "the board shows while paused";
     for (std::size_t i = 0; i < 5; ++i)
@@ -1193,8 +1197,12 @@ TEST_F(KeptGameE2E, ADamagedKeptFileGivesAMessageAndANormalStart) {
     // The start as usual: the settings' board, a game that plays.
     Focus(main);
     Xdo("key ctrl+n");
-    const QPoint origin = BoardOrigin(3, 3);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(3, 3);
+        return CellShows(s, origin, 1, 1, 0);
+    }));
     ClickCell(origin, 0, 0);
     EXPECT_TRUE(KeptWithSteps(1, 1));
 }
@@ -1206,8 +1214,12 @@ TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
     Start(); // A
     Focus(main);
     Xdo("key ctrl+n");
-    QPoint origin = BoardOrigin(5, 5);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    // Where the board is once the window has settled: read on each try.
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(5, 5);
+        return CellShows(s, origin, 2, 2, 0);
+    }));
     ClickCell(origin, 0, 0);
     ClickCell(origin, 1, 2);
     ASSERT_TRUE(KeptWithSteps(1, 2));
@@ -1227,8 +1239,11 @@ TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
                CounterValue(s, CounterAt(8, 8, 480)) == 888;
     })) << "B came up with A's game";
     Xdo("key ctrl+n");
-    origin = BoardOrigin(5, 5);
-    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 2, 2, 0); }));
+    // Where the board is once the window has settled: read on each try.
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(5, 5);
+        return CellShows(s, origin, 2, 2, 0);
+    }));
     ClickCell(origin, 4, 4);
     ClickCell(origin, 3, 2);
     ClickCell(origin, 4, 0);
