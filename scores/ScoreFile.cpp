@@ -78,13 +78,17 @@ bool TryLock(int fd, bool exclusive, bool* unsupported) {
     *unsupported = GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING;
     return false;
 }
-long long ReadAt(int fd, unsigned char* buf, std::size_t n, std::size_t off) {
+long long FileSize(int fd) {
+    SetLastError(0);
+    return _filelengthi64(fd);
+}
+long long ReadAt(int fd, unsigned char* buf, std::size_t n, std::uint64_t off) {
     SetLastError(0);
     if (_lseeki64(fd, static_cast<long long>(off), SEEK_SET) < 0)
         return -1;
     return _read(fd, buf, static_cast<unsigned>(n));
 }
-long long WriteAt(int fd, const unsigned char* buf, std::size_t n, std::size_t off) {
+long long WriteAt(int fd, const unsigned char* buf, std::size_t n, std::uint64_t off) {
     SetLastError(0);
     if (_lseeki64(fd, static_cast<long long>(off), SEEK_SET) < 0)
         return -1;
@@ -147,10 +151,14 @@ bool TryLock(int fd, bool exclusive, bool* unsupported) {
     *unsupported = errno != EWOULDBLOCK && errno != EINTR;
     return false;
 }
-long long ReadAt(int fd, unsigned char* buf, std::size_t n, std::size_t off) {
+long long FileSize(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+long long ReadAt(int fd, unsigned char* buf, std::size_t n, std::uint64_t off) {
     return ::pread(fd, buf, n, static_cast<off_t>(off));
 }
-long long WriteAt(int fd, const unsigned char* buf, std::size_t n, std::size_t off) {
+long long WriteAt(int fd, const unsigned char* buf, std::size_t n, std::uint64_t off) {
     return ::pwrite(fd, buf, n, static_cast<off_t>(off));
 }
 int Flush(int) {
@@ -233,11 +241,12 @@ ScoreFile::~ScoreFile() {
         CloseFile(m_fd);
 }
 
-ScoreFileStatus ScoreFile::ReadStart(unsigned char* buf, std::size_t size, std::size_t* got) {
+ScoreFileStatus ScoreFile::ReadFrom(std::uint64_t offset, unsigned char* buf, std::size_t size,
+                                    std::size_t* got) {
     *got = 0;
     while (*got < size) {
         errno = 0;
-        const long long n = ReadAt(m_fd, buf + *got, size - *got, *got);
+        const long long n = ReadAt(m_fd, buf + *got, size - *got, offset + *got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -249,11 +258,28 @@ ScoreFileStatus ScoreFile::ReadStart(unsigned char* buf, std::size_t size, std::
     return ScoreFileStatus::Success();
 }
 
-ScoreFileStatus ScoreFile::WriteStart(const unsigned char* buf, std::size_t size) {
+ScoreFileStatus ScoreFile::Size(std::uint64_t* size) {
+    errno = 0;
+    const long long n = FileSize(m_fd);
+    if (n < 0)
+        return Failure(ScoreFileStatus::Kind::ReadFailed, LastError());
+    *size = static_cast<std::uint64_t>(n);
+    return ScoreFileStatus::Success();
+}
+
+ScoreFileStatus ScoreFile::Append(const unsigned char* buf, std::size_t size) {
+    std::uint64_t end = 0;
+    if (const auto st = Size(&end); !st.Ok())
+        return {ScoreFileStatus::Kind::WriteFailed, st.reason, st.error};
+    return WriteFrom(end, buf, size);
+}
+
+ScoreFileStatus ScoreFile::WriteFrom(std::uint64_t offset, const unsigned char* buf,
+                                     std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         errno = 0;
-        const long long n = WriteAt(m_fd, buf + done, size - done, done);
+        const long long n = WriteAt(m_fd, buf + done, size - done, offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 
-// The score file opened for one operation and locked while it is open, so
-// that two games started from the same folder take turns: readers share
-// the lock, a writer holds it alone from its read to its write. The lock
-// is the system's, so a game that crashes gives it up with its process.
-// This is the one place that calls the platform's file functions
-// (wide-character paths on Windows).
+// A file of the game's own (the score file, the history of games) opened
+// for one operation and locked while it is open, so that two games started
+// from the same folder take turns: readers share the lock, a writer holds
+// it alone from its read to its write. The lock is the system's, so a game
+// that crashes gives it up with its process. This is the one place that
+// calls the platform's file functions (wide-character paths on Windows).
 class ScoreFile {
 public:
     enum class Mode {
@@ -39,9 +39,21 @@ public:
     ScoreFile& operator=(const ScoreFile&) = delete;
 
     // Reads up to size bytes from the start; *got is how many arrived.
-    ScoreFileStatus ReadStart(unsigned char* buf, std::size_t size, std::size_t* got);
+    ScoreFileStatus ReadStart(unsigned char* buf, std::size_t size, std::size_t* got) {
+        return ReadFrom(0, buf, size, got);
+    }
+    // Reads up to size bytes from offset on.
+    ScoreFileStatus ReadFrom(std::uint64_t offset, unsigned char* buf, std::size_t size,
+                             std::size_t* got);
     // Writes the bytes over the start of the file, which is never shortened.
-    ScoreFileStatus WriteStart(const unsigned char* buf, std::size_t size);
+    ScoreFileStatus WriteStart(const unsigned char* buf, std::size_t size) {
+        return WriteFrom(0, buf, size);
+    }
+    // Writes the bytes at the file's end (ReadWrite only: the exclusive lock
+    // keeps every other writer out meanwhile).
+    ScoreFileStatus Append(const unsigned char* buf, std::size_t size);
+    // The file's length in bytes now.
+    ScoreFileStatus Size(std::uint64_t* size);
     // When the file was last written, in the system's finest unit, read
     // through the open file; 0 when the system cannot say. Two stamps are
     // only compared for equality.
@@ -50,6 +62,7 @@ public:
     ScoreFileStatus Close();
 
 private:
+    ScoreFileStatus WriteFrom(std::uint64_t offset, const unsigned char* buf, std::size_t size);
     // errno value -> the status, with the system's words.
     static ScoreFileStatus Failure(ScoreFileStatus::Kind kind, int error);
 

@@ -1,0 +1,100 @@
+#include "HistoryFile.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+ScoreFileStatus HistoryFile::Append(const GameRecord& record,
+                                    std::chrono::milliseconds wait) const {
+    ScoreFile f;
+    if (auto st =
+            f.Open(m_file, ScoreFile::Mode::ReadWrite, ScoreFileStatus::Kind::WriteFailed, wait);
+        !st.Ok())
+        return st;
+    std::string line = record.Line() + '\n';
+    std::uint64_t size = 0;
+    if (auto st = f.Size(&size); !st.Ok())
+        return st;
+    if (size > 0) {
+        unsigned char last = 0;
+        std::size_t got = 0;
+        if (auto st = f.ReadFrom(size - 1, &last, 1, &got); !st.Ok())
+            return st;
+        if (got == 1 && last != '\n')
+            line.insert(line.begin(), '\n');
+    }
+    // One write, so that even a reader that takes no lock sees either the
+    // whole line or none of it.
+    if (auto st = f.Append(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+        !st.Ok())
+        return st;
+    return f.Close();
+}
+
+HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
+    Contents c;
+    while (!bytes.empty()) {
+        const auto nl = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, nl);
+        bytes.remove_prefix(nl == std::string_view::npos ? bytes.size() : nl + 1);
+        if (line.empty() || line == "\r")
+            continue; // where a torn line was ended: nothing was lost there
+        auto read = GameRecord::FromLine(line);
+        if (read.record)
+            c.records.push_back(std::move(*read.record));
+        else
+            ++c.skipped;
+    }
+    return c;
+}
+
+ScoreFileStatus HistoryFile::Load(Contents* out, std::chrono::milliseconds wait) const {
+    *out = {};
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec)))
+        return ScoreFileStatus::Success();
+    ScoreFile f;
+    if (auto st = f.Open(m_file, ScoreFile::Mode::Read, ScoreFileStatus::Kind::ReadFailed, wait);
+        !st.Ok())
+        return st;
+    std::uint64_t size = 0;
+    if (auto st = f.Size(&size); !st.Ok())
+        return st;
+    if (size > std::uint64_t(std::string().max_size()))
+        return {ScoreFileStatus::Kind::ReadFailed, "file too large", EFBIG};
+    std::string bytes(std::size_t(size), '\0');
+    std::size_t got = 0;
+    if (auto st = f.ReadFrom(0, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), &got);
+        !st.Ok())
+        return st;
+    bytes.resize(got);
+    if (auto st = f.Close(); !st.Ok())
+        return st;
+    *out = Parse(bytes);
+    return ScoreFileStatus::Success();
+}
+
+ScoreFileStatus HistoryFile::MoveAside(const RecordTime& now, std::filesystem::path* backup) const {
+    backup->clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec)))
+        return ScoreFileStatus::Success();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day,
+                  now.hour, now.minute, now.second);
+    const std::string stem = m_file.stem().string() + '-' + stamp;
+    const std::string ext = m_file.extension().string();
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+        target = m_file.parent_path() / (stem + (n > 1 ? '-' + std::to_string(n) : "") + ext);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+            break;
+        if (n > 1000)
+            return {ScoreFileStatus::Kind::WriteFailed, "no free backup name", EEXIST};
+    }
+    std::filesystem::rename(m_file, target, ec);
+    if (ec)
+        return {ScoreFileStatus::Kind::WriteFailed, ec.message(), ec.value()};
+    *backup = target;
+    return ScoreFileStatus::Success();
+}
