@@ -48,3 +48,10 @@ build-fuzz/kept_game_fuzzer -max_total_time="$VT_FUZZ_SECONDS" -print_final_stat
     -artifact_prefix=build-fuzz/artifacts/ build-fuzz/kept-corpus fuzz/kept-seeds 2>build-fuzz/kept-fuzz.log \
     || { tail -n 40 build-fuzz/kept-fuzz.log; exit 1; }
 grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/kept-fuzz.log || true
+
+echo "== history fuzzer (${VT_FUZZ_SECONDS} s) =="
+mkdir -p build-fuzz/history-corpus
+build-fuzz/history_fuzzer -max_total_time="$VT_FUZZ_SECONDS" -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/artifacts/ build-fuzz/history-corpus fuzz/history-seeds \
+    2>build-fuzz/history-fuzz.log || { tail -n 40 build-fuzz/history-fuzz.log; exit 1; }
+grep -E '^(Done|stat::number_of_executed_units)' build-fuzz/history-fuzz.log || true
