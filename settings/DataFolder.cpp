@@ -25,7 +25,10 @@ std::filesystem::path Path() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         return {};
-    return std::filesystem::path(base.toStdWString()) / "vorlen-tisk";
+    // From UTF-16, which every platform's path takes as it is: the wide
+    // form would go through the locale on Linux, and a C locale cannot
+    // carry a folder named in Russian.
+    return std::filesystem::path(base.toStdU16String()) / "vorlen-tisk";
 }
 
 bool Ensure() {

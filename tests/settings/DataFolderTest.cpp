@@ -46,6 +46,24 @@ TEST_F(DataFolderTest, IsTheUsersOwnDataPlace) {
 #endif
 }
 
+#ifndef Q_OS_WIN
+// A home or data folder named in any language, whatever the locale says
+// of the wide characters.
+TEST_F(DataFolderTest, AFolderOfAnyNameIsFound) {
+    TempDir dir;
+    const auto named = dir.Path() / std::filesystem::path(u8"данные");
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(named.string()));
+    std::filesystem::path got;
+    EXPECT_NO_THROW(got = DataFolder::Path());
+    EXPECT_EQ(got, named / "vorlen-tisk");
+    if (old.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", old);
+}
+#endif
+
 TEST_F(DataFolderTest, EnsureMakesTheFolderOrSaysItCannot) {
     TempDir dir;
     DataFolder::UseFolder(dir / "a" / "b");
