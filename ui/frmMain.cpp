@@ -5,6 +5,7 @@
 #include "BoardSizeSettings.h"
 #include "BoardSurface.h"
 #include "DataFolder.h"
+#include "GameHistory.h"
 #include "GameKeeper.h"
 #include "Looks.h"
 #include "MainLayout.h"
@@ -16,6 +17,7 @@
 #include "frmOptions.h"
 #include "frmReplay.h"
 #include "frmScores.h"
+#include "frmStatistics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,14 +119,17 @@ void frmMain::BuildMenu() {
     mnuGameScores->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     mnuGameReplay = mnuGame->addAction(QStringLiteral("Повтор последней игры..."));
     mnuGameReplay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuGameStatistics = mnuGame->addAction(QStringLiteral("Статистика..."));
+    mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     mnuGame->addSeparator();
     mnuGameExit = mnuGame->addAction(QStringLiteral("Выход"));
     mnuGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
     mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QAction* a : {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGamePause,
-                       mnuGameReplay, mnuGameOptions, mnuGameScores, mnuGameExit, mnuHelpAbout})
+    for (QAction* a :
+         {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGamePause, mnuGameReplay,
+          mnuGameOptions, mnuGameScores, mnuGameStatistics, mnuGameExit, mnuHelpAbout})
         a->setShortcutContext(Qt::WindowShortcut);
     for (QMenu* m : {mnuGame, mnuHelp}) {
         auto* style = new MenuStyle;
@@ -175,6 +180,7 @@ void frmMain::Connect() {
     connect(picPause, &PauseCover::ContinueRequested, this, &frmMain::mnuGamePause_Click);
     connect(mnuGameOptions, &QAction::triggered, this, &frmMain::mnuGameOptions_Click);
     connect(mnuGameScores, &QAction::triggered, this, &frmMain::mnuGameScores_Click);
+    connect(mnuGameStatistics, &QAction::triggered, this, &frmMain::mnuGameStatistics_Click);
     connect(mnuGameExit, &QAction::triggered, this, &frmMain::mnuGameExit_Click);
     connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
     connect(m_timeKey, &QAction::triggered, this, [this] { Tell(TimeText()); });
@@ -217,6 +223,7 @@ void frmMain::AfterChoice(MoveResult result, bool fromKeys) {
 }
 
 void frmMain::Sync() {
+    RecordEnd();
     if (m_controller.Revision() != m_seenRevision) {
         m_seenRevision = m_controller.Revision();
         DropHint();
@@ -235,9 +242,14 @@ void frmMain::Sync() {
 void frmMain::mnuGameNew_Click() {
     if (m_paused) // a new game replaces the paused one
         Continue();
+    // The game it replaces is done with: one with a placement made goes to
+    // the history as left (one that ended is there already).
+    if (m_controller.IsRunning())
+        GameHistory::Append(m_controller.State(), m_controller.Seconds());
     // A board that keeps the keyboard gets no focus event to say it anew.
     const bool heardAgain = picScr->hasFocus();
     m_controller.NewGame();
+    m_endRecorded = false;
     Sync();
     if (heardAgain)
         Tell(NewGameText());
@@ -263,6 +275,13 @@ void frmMain::Tell(const QString& text, bool refused) {
         Speaker::Refuse(focusWidget() ? focusWidget() : this, text);
     else
         Speaker::Say(focusWidget() ? focusWidget() : this, text);
+}
+
+void frmMain::RecordEnd() {
+    if (m_endRecorded || !m_controller.State().IsOver())
+        return;
+    m_endRecorded = true;
+    GameHistory::Append(m_controller.State(), m_controller.Seconds());
 }
 
 const QString frmMain::NoTourText = QStringLiteral("Полного обхода отсюда уже нет.");
@@ -331,6 +350,11 @@ void frmMain::mnuGameOptions_Click() {
 
 void frmMain::mnuGameScores_Click() {
     m_scores = frmScores::Browse(*this);
+}
+
+void frmMain::mnuGameStatistics_Click() {
+    frmStatistics window(*this, m_controller.FieldWidth, m_controller.FieldHeight);
+    window.exec();
 }
 
 void frmMain::mnuGameExit_Click() {

@@ -54,6 +54,8 @@ public:
     void mnuGamePause_Click();
     void mnuGameOptions_Click();
     void mnuGameScores_Click();
+    // "Статистика": the figures of the history, per board size.
+    void mnuGameStatistics_Click();
     void mnuGameExit_Click();
     void mnuHelpAbout_Click();
 
@@ -118,6 +120,7 @@ public:
     QAction* mnuGamePause = nullptr;
     QAction* mnuGameOptions = nullptr;
     QAction* mnuGameScores = nullptr;
+    QAction* mnuGameStatistics = nullptr;
     QAction* mnuGameExit = nullptr;
     QAction* mnuHelpAbout = nullptr;
 
@@ -145,6 +148,9 @@ private:
     void ShowHint(const TourSolver::Result& result);
     // Says a result to a screen reader; refused: the system beeps too.
     void Tell(const QString& text, bool refused = false);
+    // A game that ended goes to the history once, as soon as it ends (from
+    // Sync, before its end box opens).
+    void RecordEnd();
 
     // The game in progress kept between runs and the pause; see HACKING.md.
     void BuildPause();
@@ -172,6 +178,7 @@ private:
     std::optional<std::pair<GameState, GameResult>> m_lastGame; // the last that ended
     GameKeeper* m_keeper = nullptr;
     bool m_paused = false;
-    bool m_tickWanted = false; // the controller's SetTickRunning
-    int m_tickDone = 0;        // milliseconds of the second gone by while the timer stands
+    bool m_tickWanted = false;  // the controller's SetTickRunning
+    int m_tickDone = 0;         // milliseconds of the second gone by while the timer stands
+    bool m_endRecorded = false; // this game's end is in the history
 };

@@ -135,7 +135,7 @@ TEST_F(HistoryFileTest, TwoCopiesAppendingAtOnceLoseNothing) {
     for (QProcess* p : {&a, &b}) {
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--append"), QString::fromStdWString(m_file.wstring()),
+                 {QStringLiteral("--append"), QString::fromStdU16String(m_file.u16string()),
                   QString::number(Count), QString::number(p == &a ? 1 : 2)});
     }
     for (QProcess* p : {&a, &b}) {

@@ -2,6 +2,7 @@
 
 #include "BoardSizeSettings.h"
 #include "DataFolder.h"
+#include "GameHistory.h"
 
 #include <QSettings>
 
@@ -16,4 +17,5 @@ void FreshSettings::OnTestStart(const testing::TestInfo&) {
     std::error_code ec;
     std::filesystem::remove_all(m_data, ec);
     DataFolder::UseFolder(m_data);
+    GameHistory::ClearFailure();
 }

@@ -17,6 +17,12 @@ void MessageBoxCloser::Poll() {
         seen.push_back({box->windowTitle(), box->text(), box->icon()});
         if (whileOpen)
             whileOpen();
-        box->button(QMessageBox::Ok)->click();
+        if (!box->isVisible())
+            continue; // whileOpen answered it
+        // OK, or where a box asks, its safe answer (its Escape button).
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else if (QAbstractButton* safe = box->escapeButton())
+            safe->click();
     }
 }

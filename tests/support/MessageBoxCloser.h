@@ -9,7 +9,8 @@
 #include <vector>
 
 // Closes every message box that opens while it lives, as a player pressing
-// OK would, and remembers what each one said.
+// OK would (a box that asks gets its safe answer, the Escape button), and
+// remembers what each one said.
 class MessageBoxCloser : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,8 @@ public:
 
     MessageBoxCloser();
     std::vector<Seen> seen;
-    // Called while each box is open, before it is closed.
+    // Called while each box is open, before it is closed; it may answer the
+    // box itself.
     std::function<void()> whileOpen;
 
 private:

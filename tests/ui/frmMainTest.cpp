@@ -67,20 +67,22 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
                           Item{w.mnuGameHint, "Подсказка", QKeySequence("F2")},
                           Item{w.mnuGameOptions, "Настройки...", QKeySequence("Ctrl+O")},
                           Item{w.mnuGameScores, "Чемпионы...", QKeySequence("Ctrl+C")},
+                          Item{w.mnuGameStatistics, "Статистика...", QKeySequence("Ctrl+T")},
                           Item{w.mnuGameExit, "Выход", QKeySequence("Ctrl+X")},
                           Item{w.mnuHelpAbout, "О программе...", QKeySequence("F1")}}) {
         EXPECT_EQ(i.action->text(), QString::fromUtf8(i.caption));
         EXPECT_EQ(i.action->shortcut(), i.key) << i.caption;
     }
     const QList<QAction*> game = top[0]->menu()->actions();
-    ASSERT_EQ(game.size(), 11);
+    ASSERT_EQ(game.size(), 12);
     EXPECT_EQ(game[1], w.mnuGameHint); // beside "Новая", beyond the first design
     // "Отменить ход" and "Вернуть ход" come next (UndoTest), then "Пауза"
     // (PauseTest).
     EXPECT_TRUE(game[5]->isSeparator());
     // The replay beside the champions, beyond the first design (frmReplayTest).
     EXPECT_EQ(game[8], w.mnuGameReplay);
-    EXPECT_TRUE(game[9]->isSeparator());
+    EXPECT_EQ(game[9], w.mnuGameStatistics); // under it, beyond the first design
+    EXPECT_TRUE(game[10]->isSeparator());
 }
 
 TEST_F(frmMainTest, CtrlNDrawsThePlainBoard) {
