@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
@@ -134,14 +137,45 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
 
     Reload();
 
-    // Wide enough for every column of the figures, within the screen.
-    tblSizes->resizeColumnsToContents();
-    int wide = tblSizes->verticalHeader()->width() + 2 * tblSizes->frameWidth();
+    // Wide enough for every column of the figures, within the screen. The
+    // games' columns fit the rows a view measures (the first thousand), so
+    // that a long history costs nothing here.
+    // The figures' headers wrap: each column is as wide as its widest
+    // figure or the longest word of its header.
+    QHeaderView* top = tblSizes->horizontalHeader();
+    top->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment::fromInt(Qt::TextWordWrap));
+    const QFontMetrics fm(top->font());
+    top->setMinimumHeight(2 * fm.lineSpacing() + fm.height() / 2 + 4);
+    const QFontMetrics cellFm(tblSizes->font());
+    for (int c = 0; c < tblSizes->columnCount(); ++c) {
+        int need = 0;
+        for (int r = 0; r < tblSizes->rowCount(); ++r)
+            need = qMax(need, cellFm.horizontalAdvance(tblSizes->item(r, c)->text()) +
+                                  2 * cellFm.averageCharWidth());
+        for (const QString& word : SizeHeaders[c].split(QLatin1Char(' ')))
+            need = qMax(need, fm.horizontalAdvance(word) + 2 * fm.averageCharWidth());
+        tblSizes->setColumnWidth(c, need);
+    }
+    tblGames->resizeColumnsToContents();
+    int wide = 2 * tblSizes->frameWidth() + tblSizes->verticalScrollBar()->sizeHint().width() +
+               fm.averageCharWidth();
     for (int c = 0; c < tblSizes->columnCount(); ++c)
         wide += tblSizes->columnWidth(c);
-    resize(qMin(wide + 2 * layout->contentsMargins().left() + 24, 1000), 480);
+    const QMargins m = layout->contentsMargins();
+    int room = 1000;
+    if (const QScreen* screen = owner.screen())
+        room = screen->availableGeometry().width() - 40;
+    layout->activate();
+    // The size it will show at, so that it is centred as it shows.
+    resize(QSize(qMin(wide + m.left() + m.right(), room), 480).expandedTo(minimumSizeHint()));
     Looks::CentreOn(this, owner);
     tblSizes->setFocus(Qt::OtherFocusReason);
+}
+
+void frmStatistics::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && parentWidget())
+        Looks::CentreOn(this, *parentWidget());
 }
 
 void frmStatistics::Reload() {
@@ -168,10 +202,9 @@ void frmStatistics::Reload() {
     std::error_code ec;
     cmdReset->setEnabled(std::filesystem::exists(GameHistory::File(), ec));
     cmdSave->setEnabled(!m_games->Games().empty());
-    if (m_games->rowCount() > 0)
-        tblGames->setCurrentIndex(m_games->index(0, 0));
-    if (tblSizes->rowCount() > 0)
-        tblSizes->setCurrentCell(0, 0);
+    // No current cell is set here: a table takes its first one as it gets
+    // the focus, so that a screen reader hears the table, then the cell,
+    // and nothing of a table the player is not in.
 }
 
 void frmStatistics::FillSizes() {

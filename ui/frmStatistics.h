@@ -57,6 +57,10 @@ public:
     QPushButton* cmdReset = nullptr;
     QPushButton* cmdClose = nullptr;
 
+protected:
+    // Centred again as it shows: the tables settle their size only then.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Reads the history and fills both tables and the note.
     void Reload();

@@ -102,6 +102,17 @@ function(vt_platform_tests)
                 $<TARGET_FILE:vorlen-tisk>)
     set_tests_properties(ScreenReaderE2E.OrcaHearsEveryWindow PROPERTIES
         TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
+    # The statistics window's tables by keys, heard on the bus and by Orca.
+    add_test(NAME StatisticsScreenReaderE2E.TablesHeardByRowAndColumn
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/StatisticsScreenReaderE2E.py
+                $<TARGET_FILE:vorlen-tisk>)
+    set_tests_properties(StatisticsScreenReaderE2E.TablesHeardByRowAndColumn PROPERTIES
+        TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: the statistics heard")
+    add_test(NAME StatisticsScreenReaderE2E.OrcaSaysRowsAndColumns
+        COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/StatisticsScreenReaderE2E.py
+                $<TARGET_FILE:vorlen-tisk> --orca)
+    set_tests_properties(StatisticsScreenReaderE2E.OrcaSaysRowsAndColumns PROPERTIES
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
 
     # The desktop files and the Debian package; not in the sanitizer build,
     # whose program is not the one players get.

@@ -114,8 +114,7 @@ TEST_F(frmStatisticsTest, EveryFigureOfAPreparedHistory) {
     EXPECT_EQ(Row(s.tblGames, 2)[6], "подсказка");
     EXPECT_EQ(Row(s.tblGames, 5)[2], "обход");
     EXPECT_FALSE(s.lblNote->isVisibleTo(&s));
-    // The game "Повтор" is to open: the one on the current row.
-    EXPECT_EQ(s.SelectedGame(), records.back());
+    // "Повтор" opens the game on the games' current row (see the keys).
     EXPECT_FALSE(s.cmdReplay->isEnabled());
 }
 
@@ -190,6 +189,7 @@ TEST_F(frmStatisticsTest, TheKeysWalkTheTablesAndTheButtons) {
     // Tab leaves a table rather than walking its cells.
     KeyTo(s.tblSizes, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), s.tblGames);
+    EXPECT_EQ(s.SelectedGame(), records.back()) << "the newest game first";
     KeyTo(s.tblGames, Qt::Key_Down);
     EXPECT_EQ(s.tblGames->currentIndex().row(), 1);
     EXPECT_EQ(s.SelectedGame(), records[4]);
