@@ -1,8 +1,12 @@
 #include "HistoryFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 ScoreFileStatus HistoryFile::Append(const GameRecord& record,
                                     std::chrono::milliseconds wait) const {
@@ -31,8 +35,10 @@ ScoreFileStatus HistoryFile::Append(const GameRecord& record,
     return f.Close();
 }
 
-HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
-    Contents c;
+namespace {
+// The lines of bytes, which ends after a line's end or at the file's end.
+void ParseLines(std::string_view bytes, HistoryFile::Contents& c) {
+    c.records.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     while (!bytes.empty()) {
         const auto nl = bytes.find('\n');
         const std::string_view line = bytes.substr(0, nl);
@@ -44,6 +50,44 @@ HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
             c.records.push_back(std::move(*read.record));
         else
             ++c.skipped;
+    }
+}
+
+// Below this a file is read on one thread: starting more costs more.
+constexpr std::size_t BytesPerThread = std::size_t(1) << 20;
+} // namespace
+
+HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
+    // A long history is read in parts side by side, each part whole lines,
+    // and the parts put back together in order.
+    const std::size_t threads = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 4, bytes.size() / BytesPerThread + 1});
+    std::vector<std::string_view> parts;
+    for (std::size_t i = 0; i < threads && !bytes.empty(); ++i) {
+        std::size_t end = i + 1 == threads ? bytes.size() : bytes.size() / (threads - i);
+        end = bytes.find('\n', end);
+        end = end == std::string_view::npos ? bytes.size() : end + 1;
+        parts.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end);
+    }
+    std::vector<Contents> read(parts.size());
+    std::vector<std::thread> workers;
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        workers.emplace_back([&, i] { ParseLines(parts[i], read[i]); });
+    if (!parts.empty())
+        ParseLines(parts[0], read[0]);
+    for (std::thread& t : workers)
+        t.join();
+    if (read.empty())
+        return {};
+    Contents c = std::move(read[0]);
+    std::size_t total = c.records.size();
+    for (std::size_t i = 1; i < read.size(); ++i)
+        total += read[i].records.size();
+    c.records.reserve(total);
+    for (std::size_t i = 1; i < read.size(); ++i) {
+        std::move(read[i].records.begin(), read[i].records.end(), std::back_inserter(c.records));
+        c.skipped += read[i].skipped;
     }
     return c;
 }

@@ -98,6 +98,43 @@ TEST_F(HistoryFileTest, DamagedLinesAreSkippedAndNothingElseIsLost) {
     EXPECT_EQ(ReadBytes(m_file), bytes);
 }
 
+// A long history is read in parts side by side: the games come back in the
+// file's order, and damage anywhere, at a part's edge too, costs its line
+// alone.
+TEST_F(HistoryFileTest, ALongHistoryReadsInOrderWithEveryDamagedLineSkipped) {
+    const GameState tour = Tour(8, 8);
+    std::string bytes;
+    std::vector<GameRecord> kept;
+    std::size_t damaged = 0;
+    for (int i = 0; bytes.size() < 5u << 20; ++i) {
+        const GameRecord r = Record(tour, i);
+        std::string line = r.Line();
+        if (i % 997 == 5) {
+            line[line.size() / 2] ^= 1;
+            ++damaged;
+        } else {
+            kept.push_back(r);
+        }
+        bytes += line + '\n';
+    }
+    // The last line torn.
+    bytes += kept.back().Line().substr(0, 50);
+    ++damaged;
+    for (std::size_t cut : {std::size_t(0), bytes.size() / 2, bytes.size() / 3})
+        bytes[bytes.find('\n', cut) + 3] = '#'; // a line's start broken
+    const HistoryFile::Contents c = HistoryFile::Parse(bytes);
+    // Each cut breaks one line more; the rest come back in order.
+    EXPECT_EQ(c.skipped + c.records.size(), kept.size() + damaged);
+    EXPECT_EQ(c.skipped, damaged + 3);
+    std::size_t at = 0;
+    for (const GameRecord& r : c.records) {
+        while (at < kept.size() && !(kept[at] == r))
+            ++at;
+        ASSERT_LT(at, kept.size()) << "a game out of order or never written";
+        ++at;
+    }
+}
+
 TEST_F(HistoryFileTest, AFolderInTheFilesPlaceIsReportedNotRead) {
     std::filesystem::create_directories(m_file);
     HistoryFile::Contents c;
