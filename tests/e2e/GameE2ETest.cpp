@@ -10,6 +10,7 @@
 #include "Cp1251.h"
 #include "Files.h"
 #include "HighScores.h"
+#include "HistoryFile.h"
 #include "KeptGameFile.h"
 #include "KnightTour.h"
 #include "MainLayout.h"
@@ -422,6 +423,26 @@ protected:
         return bytes;
     }
 
+    // The games in the player's history, in the data folder (which under
+    // Wine the tests of one prefix share, so a test counts what it added).
+    std::vector<GameRecord> History() const {
+        HistoryFile::Contents c;
+        EXPECT_TRUE(HistoryFile(DataFolder() / "history.txt").Load(&c).Ok());
+        EXPECT_EQ(c.skipped, 0u);
+        return c.records;
+    }
+    // The history once it holds `count` games, or as it is after 10 s.
+    std::vector<GameRecord> HistoryOf(std::size_t count) const {
+        std::vector<GameRecord> h;
+        for (int i = 0; i < 200; ++i) {
+            h = History();
+            if (h.size() >= count)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return h;
+    }
+
     static XServer* s_x;
     TempDir dir;
     std::unique_ptr<Program> game;
@@ -509,6 +530,51 @@ TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     EXPECT_EQ(EventuallyHolds(dir / "hs.dat", typed), typed);
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
+}
+
+// A game stuck at its end and one left by Ctrl+N land in the history, each
+// once, with their fields; a score too low for the table changes nothing
+// there.
+TEST_F(GameE2E, GamesEndedAndLeftLandInTheHistory) {
+    HighScores::Table high = HighScores::DefaultTable();
+    for (auto& row : high)
+        row.Score = 30000;
+    const auto bytes = HighScores::Encode(high);
+    WriteBytes(dir / "hs.dat",
+               std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteSettings(3, 3);
+    Start();
+    const std::size_t before = History().size();
+    Focus(main);
+    Xdo("key ctrl+n");
+    QPoint origin;
+    ASSERT_TRUE(Eventually([&](const QImage& s) {
+        origin = BoardOrigin(3, 3);
+        return CellShows(s, origin, 1, 1, 0);
+    }));
+    ClickCell(origin, 1, 1); // the centre of 3 x 3 has no move: stuck at once
+    const std::string box = WaitWindow("Vorlen Tisk");
+    ASSERT_FALSE(box.empty()) << "no end box";
+    Focus(box);
+    Xdo("key Return");
+    ASSERT_TRUE(WindowGone(box));
+
+    Focus(main);
+    Xdo("key ctrl+n");
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 1, 1, 0); }));
+    ClickCell(origin, 0, 0);
+    ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 4); }));
+    Xdo("key ctrl+n");
+    const auto h = HistoryOf(before + 2);
+    ASSERT_EQ(h.size(), before + 2) << Log();
+    EXPECT_EQ(h[before].outcome, GameRecord::Outcome::Stuck);
+    EXPECT_EQ(h[before].Steps(), 1);
+    EXPECT_EQ(h[before].game.Placements(), (std::vector<Cell>{{1, 1}}));
+    EXPECT_EQ(h[before].Score(), 11);
+    EXPECT_EQ(h[before + 1].outcome, GameRecord::Outcome::Left);
+    EXPECT_EQ(h[before + 1].Steps(), 1);
+    EXPECT_EQ(h[before + 1].game.Placements(), (std::vector<Cell>{{0, 0}}));
+    EXPECT_EQ(h[before + 1].Score(), std::nullopt);
 }
 
 // Real X11 keys: Delete arrives with the text U+007F, which the width box's
@@ -921,6 +987,7 @@ TEST_F(UndoE2E, TourWithAnUndoAndARedoLeavesTheScoresAlone) {
     if (!UnderWine()) {
         ASSERT_TRUE(bus.Running());
     }
+    const std::size_t before = History().size();
     const std::vector<Cell> tour = FindKnightTour(5, 5).value();
     const std::string table = DefaultTableBelow("Klava", 89);
     WriteBytes(dir / "hs.dat", table);
@@ -978,6 +1045,12 @@ TEST_F(UndoE2E, TourWithAnUndoAndARedoLeavesTheScoresAlone) {
     Focus(scores);
     Xdo("key Return");
     EXPECT_TRUE(WindowGone(scores));
+    // The history has the tour, with its aid.
+    const auto h = History();
+    ASSERT_EQ(h.size(), before + 1);
+    EXPECT_EQ(h.back().outcome, GameRecord::Outcome::Tour);
+    EXPECT_EQ(h.back().game.Placements(), tour);
+    EXPECT_EQ(h.back().GetAids(), (Aids{false, true}));
 }
 
 // The game in progress survives a kill: the real program is killed
