@@ -177,6 +177,14 @@ def walk_bus(ear):
         sr.fail("Tab went to %r in %r" % (name, cell.parent.name))
 
 
+def another_orca(ear):
+    """Whether an Orca of this user other than ours runs: Orca allows one
+    per user on the whole machine, and a second one takes the speech."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           capture_output=True, text=True).stdout.split()
+    return any(int(pid) != ear.orca.pid for pid in found)
+
+
 def said_exactly(ear, text):
     """Waits for a line of Orca's that is text itself (Orca ends most lines
     with a full stop)."""
@@ -188,6 +196,9 @@ def said_exactly(ear, text):
             said = re.sub(r"'\s*\{[^']*'established'.*$", "", ear.lines.pop(0), flags=re.S)
             if said.strip().rstrip(".") == text:
                 return
+        if time.monotonic() > deadline and another_orca(ear):
+            print("SKIPPED: another Orca of this user started beside this one", flush=True)
+            sys.exit(sr.SKIPPED)
         if time.monotonic() > deadline:
             sr.fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(ear.said[-14:])))
         time.sleep(0.02)
