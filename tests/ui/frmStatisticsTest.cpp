@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -152,12 +153,19 @@ TEST_F(frmStatisticsTest, CtrlTOpensItModallyOverTheMainWindowAndEscapeClosesIt)
     Prepare();
     bool seen = false;
     QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         auto* s = qobject_cast<frmStatistics*>(QApplication::activeModalWidget());
         if (!s || !s->isVisible())
             return;
+        // A window system activates it a moment after it shows; the keys
+        // go to it only then.
+        if (!s->isActiveWindow() && waited.elapsed() < 10000)
+            return;
         poll.stop();
         seen = true;
+        EXPECT_TRUE(s->isActiveWindow());
         EXPECT_EQ(s->windowTitle(), "Статистика");
         EXPECT_TRUE(s->isModal());
         // A dialog of the main window: no taskbar entry of its own.
@@ -166,7 +174,11 @@ TEST_F(frmStatisticsTest, CtrlTOpensItModallyOverTheMainWindowAndEscapeClosesIt)
         const QPoint off = s->frameGeometry().center() - w.frameGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
         EXPECT_EQ(QApplication::focusWidget(), s->tblSizes);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(s->focusWidget() ? s->focusWidget() : s, Qt::Key_Escape);
+        if (s->isVisible()) { // never left open: exec would wait for ever
+            ADD_FAILURE() << "Escape did not close the statistics";
+            s->reject();
+        }
     });
     poll.start(10);
     QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
@@ -233,6 +245,9 @@ TEST_F(frmStatisticsTest, AScreenReaderReadsItByRowAndColumn) {
     const auto headers = place->columnHeaderCells();
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers[0]->text(QAccessible::Name), "Доля обходов");
+    // Qt 6.4 makes the header cell afresh for its caller and keeps it
+    // nowhere; handed to the cache, it goes.
+    QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(headers[0]));
 
     QAccessibleInterface* games = QAccessible::queryAccessibleInterface(s.tblGames);
     ASSERT_NE(games, nullptr);
