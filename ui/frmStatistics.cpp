@@ -174,8 +174,13 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
 
 void frmStatistics::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous() && parentWidget())
+    if (event->spontaneous())
+        return;
+    if (parentWidget())
         Looks::CentreOn(this, *parentWidget());
+    // The keys start in the figures, whichever way the window system hands
+    // the focus on as it activates the window.
+    tblSizes->setFocus(Qt::OtherFocusReason);
 }
 
 void frmStatistics::Reload() {

@@ -58,7 +58,8 @@ public:
     QPushButton* cmdClose = nullptr;
 
 protected:
-    // Centred again as it shows: the tables settle their size only then.
+    // Centred again as it shows (the tables settle their size only then),
+    // with the focus in the figures.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -159,9 +159,9 @@ TEST_F(frmStatisticsTest, CtrlTOpensItModallyOverTheMainWindowAndEscapeClosesIt)
         auto* s = qobject_cast<frmStatistics*>(QApplication::activeModalWidget());
         if (!s || !s->isVisible())
             return;
-        // A window system activates it a moment after it shows; the keys
-        // go to it only then.
-        if (!s->isActiveWindow() && waited.elapsed() < 10000)
+        // A window system activates it, and hands the focus on, a moment
+        // after it shows; the keys go to it only then.
+        if ((!s->isActiveWindow() || !QApplication::focusWidget()) && waited.elapsed() < 10000)
             return;
         poll.stop();
         seen = true;
