@@ -5,6 +5,7 @@
 #include "HistoryGamesModel.h"
 #include "HistoryTexts.h"
 #include "Looks.h"
+#include "frmReplay.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -111,6 +112,12 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
 
     cmdReplay = new QPushButton(QStringLiteral("Повтор"), this);
     cmdReplay->setEnabled(false);
+    // Offered once a game is chosen: the games table takes its first row
+    // as it gets the focus.
+    connect(tblGames->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { cmdReplay->setEnabled(SelectedGame().has_value()); });
+    connect(tblGames, &QAbstractItemView::doubleClicked, this, &frmStatistics::cmdReplay_Click);
+    connect(cmdReplay, &QPushButton::clicked, this, &frmStatistics::cmdReplay_Click);
     cmdSave = new QPushButton(QStringLiteral("Сохранить как…"), this);
     cmdReset = new QPushButton(QStringLiteral("Сбросить"), this);
     cmdClose = new QPushButton(QStringLiteral("Закрыть"), this);
@@ -207,6 +214,7 @@ void frmStatistics::Reload() {
     std::error_code ec;
     cmdReset->setEnabled(std::filesystem::exists(GameHistory::File(), ec));
     cmdSave->setEnabled(!m_games->Games().empty());
+    cmdReplay->setEnabled(SelectedGame().has_value());
     // No current cell is set here: a table takes its first one as it gets
     // the focus, so that a screen reader hears the table, then the cell,
     // and nothing of a table the player is not in.
@@ -241,9 +249,20 @@ void frmStatistics::FillSizes() {
     }
 }
 
+void frmStatistics::cmdReplay_Click() {
+    const auto game = SelectedGame();
+    if (!game)
+        return;
+    // A game left has no result of its own: its seconds and aids as they
+    // stood when it was left.
+    const GameResult result{game->Width(), game->Height(), game->Steps(), game->seconds,
+                            game->GetAids()};
+    frmReplay::Open(*this, game->game, result);
+}
+
 std::optional<GameRecord> frmStatistics::SelectedGame() const {
     const QModelIndex at = tblGames->currentIndex();
-    if (!at.isValid())
+    if (!at.isValid() || at.row() >= m_games->rowCount())
         return std::nullopt;
     return m_games->GameAt(at.row());
 }

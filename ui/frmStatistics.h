@@ -36,10 +36,13 @@ public:
     void cmdSave_Click();
     // "Сбросить": asks first; the old history is kept as a backup file.
     void cmdReset_Click();
+    // "Повтор": the game on the games' current row in the replay window,
+    // modal for this one.
+    void cmdReplay_Click();
 
     const std::vector<SizeStatistics>& Figures() const { return m_figures; }
     // The game on the games table's current row, if any: the one "Повтор"
-    // is to open in the replay window.
+    // opens in the replay window.
     std::optional<GameRecord> SelectedGame() const;
 
     static const QStringList SizeHeaders;
@@ -51,7 +54,7 @@ public:
     QLabel* lblGames = nullptr;
     QTableView* tblGames = nullptr;
     QLabel* lblNote = nullptr;
-    // Disabled until there is a replay window to open the chosen game in.
+    // Enabled while the games table has a current row.
     QPushButton* cmdReplay = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdReset = nullptr;

@@ -9,6 +9,7 @@
 #include "HistoryGames.h"
 #include "MainWindowTest.h"
 #include "UiHelpers.h"
+#include "frmReplay.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -115,7 +116,7 @@ TEST_F(frmStatisticsTest, EveryFigureOfAPreparedHistory) {
     EXPECT_EQ(Row(s.tblGames, 2)[6], "подсказка");
     EXPECT_EQ(Row(s.tblGames, 5)[2], "обход");
     EXPECT_FALSE(s.lblNote->isVisibleTo(&s));
-    // "Повтор" opens the game on the games' current row (see the keys).
+    // "Повтор" waits for a game to be chosen (see the keys).
     EXPECT_FALSE(s.cmdReplay->isEnabled());
 }
 
@@ -207,8 +208,10 @@ TEST_F(frmStatisticsTest, TheKeysWalkTheTablesAndTheButtons) {
     EXPECT_EQ(s.SelectedGame(), records[4]);
     KeyTo(s.tblGames, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(s.SelectedGame(), records[0]);
-    // "Повтор" waits for its window; the others take the focus in turn.
+    // The buttons take the focus in turn.
     KeyTo(s.tblGames, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.cmdReplay);
+    KeyTo(s.cmdReplay, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), s.cmdSave);
     KeyTo(s.cmdSave, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), s.cmdReset);
@@ -268,6 +271,34 @@ TEST_F(frmStatisticsTest, AScreenReaderReadsItByRowAndColumn) {
     for (const QString& name : ear.Focused())
         heard.push_back(name.toStdString());
     EXPECT_EQ(heard, (std::vector<std::string>{"3", "2", "66,6 %", "0,0 %"}));
+}
+
+// "Повтор" opens the chosen game in the replay window over the statistics,
+// a game left too.
+TEST_F(frmStatisticsTest, ReplayOpensTheChosenGame) {
+    Prepare();
+    const std::string history = ReadBytes(GameHistory::File());
+    frmStatistics s(w, 5, 5);
+    ASSERT_TRUE(ShowAndWait(s));
+    KeyTo(s.tblSizes, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.tblGames);
+    ASSERT_TRUE(s.cmdReplay->isEnabled());
+    KeyTo(s.tblGames, Qt::Key_Down); // the game left after three placements
+    ASSERT_EQ(s.SelectedGame(), records[4]);
+    KeyTo(s.tblGames, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s.cmdReplay);
+    KeyTo(s.cmdReplay, Qt::Key_Space);
+    auto* replay = s.findChild<frmReplay*>();
+    ASSERT_NE(replay, nullptr);
+    EXPECT_TRUE(replay->isVisible());
+    EXPECT_EQ(replay->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(replay->Game(), records[4].game);
+    EXPECT_EQ(replay->Steps(), 3);
+    EXPECT_EQ(replay->Search(), nullptr) << "no lost tour to look for in a game left";
+    replay->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.findChild<frmReplay*>() == nullptr; }));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(ReadBytes(GameHistory::File()), history) << "the replay writes nothing";
 }
 
 TEST_F(frmStatisticsTest, SaveAsWritesTheHistoryAsCsvWhereTheDialogSays) {
