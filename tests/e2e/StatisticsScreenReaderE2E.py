@@ -61,7 +61,7 @@ def main():
         os.makedirs(os.path.join(tmp, "config"))
         with open(os.path.join(tmp, "config", "Qvr.conf"), "w") as f:
             f.write("[Options]\nFieldWidth=5\nFieldHeight=5\n")
-        data = os.path.join(tmp, ".local", "share", "vorlen-tisk")
+        data = os.path.join(os.environ["XDG_DATA_HOME"], "vorlen-tisk")  # the session's
         os.makedirs(data)
         with open(os.path.join(data, "history.txt"), "w", encoding="utf-8") as f:
             f.write(history())
@@ -123,12 +123,17 @@ def walk(ear):
 
 def walk_bus(ear):
     pyatspi = ear.pyatspi
-    # Opening puts the focus in the sizes: Qt tells of the current cell the
-    # table takes, then of the table itself.
-    name, role, cell = ear.next("the statistics window's first cell")
-    if name != ROWS[0][0] or role != pyatspi.ROLE_TABLE_CELL:
-        sr.fail("the window opened on %r (%s), not the cell %r" % (name, role, ROWS[0][0]))
-    ear.expect("По размерам доски")
+    # Opening puts the focus in the sizes: Qt tells of the table and of the
+    # current cell it takes, in either order as the window system hands the
+    # focus on.
+    heard = [ear.next("the statistics window's table"), ear.next("its first cell")]
+    cells = [h for h in heard if h[1] == pyatspi.ROLE_TABLE_CELL]
+    tables = [h for h in heard if h[1] == pyatspi.ROLE_TABLE]
+    if len(cells) != 1 or cells[0][0] != ROWS[0][0] or len(tables) != 1 or \
+            tables[0][0] != "По размерам доски":
+        sr.fail("the window opened with %r, not the table and its cell %r" %
+                ([h[:2] for h in heard], ROWS[0][0]))
+    name, role, cell = cells[0]
     table = cell.parent
     if table.getRole() != pyatspi.ROLE_TABLE or table.name != "По размерам доски":
         sr.fail("the cell is in %r (%s), not the table of sizes" % (table.name, table.getRoleName()))

@@ -366,7 +366,8 @@ TEST_F(frmStatisticsTest, ResetAsksFirstAndKeepsTheOldHistoryAsABackup) {
     EXPECT_FALSE(std::filesystem::exists(GameHistory::File()));
     std::vector<std::filesystem::path> backups;
     for (const auto& e : std::filesystem::directory_iterator(GameHistory::File().parent_path()))
-        backups.push_back(e.path());
+        if (e.path().filename().string().rfind("history-", 0) == 0) // beside the kept game
+            backups.push_back(e.path());
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(ReadBytes(backups[0]), before);
     EXPECT_TRUE(
