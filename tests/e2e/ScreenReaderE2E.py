@@ -374,24 +374,12 @@ class OrcaEar:
     def stop(self):
         """Orca holds back every key until it has looked at it; a program
         that quits on a key leaves Qt's copies of the keys still held back
-        unfreed. So Orca goes before the game is closed by keys.
-
-        Orca's handler of the signal runs only once its main loop calls
-        into Python, which an event does: with nothing happening on the
-        screen it would wait in its poll for ever, so a Shift key, which
-        Orca looks at and lets go, is pressed meanwhile. Its output is read
-        all the while: a terminal nobody reads stops it in a write."""
+        unfreed. So Orca goes before the game is closed by keys."""
         self.orca.terminate()
-        deadline = time.monotonic() + TIMEOUT
-        nudge = time.monotonic() + 0.5
-        while self.orca.poll() is None:
-            self.spoken()
-            if time.monotonic() > deadline:
-                fail("Orca did not stop")
-            if time.monotonic() > nudge:
-                xdo("key", "shift")
-                nudge = time.monotonic() + 0.5
-            time.sleep(0.02)
+        try:
+            self.orca.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("Orca did not stop")
 
 
 def xdo(*args):

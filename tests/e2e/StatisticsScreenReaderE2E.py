@@ -89,7 +89,7 @@ def main():
                 sr.fail("Escape did not close the statistics")
             time.sleep(0.02)
         if ORCA:
-            ear.stop()  # before a key ends the game (see ScreenReaderE2E)
+            stop(ear)  # before a key ends the game (see ScreenReaderE2E)
         sr.xdo("windowfocus", "--sync", win)
         sr.xdo("key", "ctrl+x")
         try:
@@ -110,6 +110,26 @@ def main():
             shutil.rmtree(tmp, ignore_errors=True)
         else:
             print("kept", tmp)
+
+
+def stop(ear):
+    """Ends Orca. Its handler of the signal runs only once its main loop
+    calls into Python, which an event does; with nothing happening on the
+    screen it would wait in its poll for ever, so a Shift key is pressed
+    meanwhile, which Orca looks at and lets go. Its output is read all the
+    while: Orca writes its debug lines to a terminal, and one nobody reads
+    stops it in the middle of a write."""
+    ear.orca.terminate()
+    deadline = time.monotonic() + sr.TIMEOUT
+    nudge = time.monotonic() + 0.5
+    while ear.orca.poll() is None:
+        ear.spoken()
+        if time.monotonic() > deadline:
+            sr.fail("Orca did not stop")
+        if time.monotonic() > nudge:
+            sr.xdo("key", "shift")
+            nudge = time.monotonic() + 0.5
+        time.sleep(0.02)
 
 
 def walk(ear):
