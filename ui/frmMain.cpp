@@ -120,7 +120,7 @@ void frmMain::BuildMenu() {
     mnuGameReplay = mnuGame->addAction(QStringLiteral("Повтор последней игры..."));
     mnuGameReplay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     mnuGameStatistics = mnuGame->addAction(QStringLiteral("Статистика..."));
-    mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuGame->addSeparator();
     mnuGameExit = mnuGame->addAction(QStringLiteral("Выход"));
     mnuGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));

@@ -5,7 +5,7 @@
     StatisticsScreenReaderE2E.py GAME --orca     listens to Orca's speech
 
 With a prepared history in the player's data folder it opens "Статистика"
-with Ctrl+T and walks the table of board sizes with the arrows: each cell
+with Ctrl+S and walks the table of board sizes with the arrows: each cell
 is heard with its text, and the table offers its rows, columns and column
 headers (pyatspi); Orca says each cell with its column's header, and a
 whole row on Down. Tab goes on to the table of games. Exits 0 when
@@ -134,7 +134,7 @@ def stop(ear):
 
 def walk(ear):
     ear.quiet()
-    sr.xdo("key", "ctrl+t")
+    sr.xdo("key", "ctrl+s")
     if isinstance(ear, sr.OrcaEar):
         walk_orca(ear)
     else:

@@ -67,7 +67,7 @@ TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
                           Item{w.mnuGameHint, "Подсказка", QKeySequence("F2")},
                           Item{w.mnuGameOptions, "Настройки...", QKeySequence("Ctrl+O")},
                           Item{w.mnuGameScores, "Чемпионы...", QKeySequence("Ctrl+C")},
-                          Item{w.mnuGameStatistics, "Статистика...", QKeySequence("Ctrl+T")},
+                          Item{w.mnuGameStatistics, "Статистика...", QKeySequence("Ctrl+S")},
                           Item{w.mnuGameExit, "Выход", QKeySequence("Ctrl+X")},
                           Item{w.mnuHelpAbout, "О программе...", QKeySequence("F1")}}) {
         EXPECT_EQ(i.action->text(), QString::fromUtf8(i.caption));

@@ -150,7 +150,7 @@ TEST_F(frmStatisticsTest, AGameTheHistoryCouldNotTakeIsToldOf) {
         << s.lblNote->text().toStdString();
 }
 
-TEST_F(frmStatisticsTest, CtrlTOpensItModallyOverTheMainWindowAndEscapeClosesIt) {
+TEST_F(frmStatisticsTest, CtrlSOpensItModallyOverTheMainWindowAndEscapeClosesIt) {
     Prepare();
     bool seen = false;
     QTimer poll;
@@ -182,7 +182,7 @@ TEST_F(frmStatisticsTest, CtrlTOpensItModallyOverTheMainWindowAndEscapeClosesIt)
         }
     });
     poll.start(10);
-    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(seen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(w.mnuGameStatistics->isEnabled());
