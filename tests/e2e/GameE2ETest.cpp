@@ -552,7 +552,10 @@ TEST_F(GameE2E, GamesEndedAndLeftLandInTheHistory) {
         origin = BoardOrigin(3, 3);
         return CellShows(s, origin, 1, 1, 0);
     }));
-    ClickCell(origin, 1, 1); // the centre of 3 x 3 has no move: stuck at once
+    // The centre of 3 x 3 has no move: stuck at once. The end box may stand
+    // over the cell before a screenshot shows the knight, so the box is
+    // what tells that the click was taken.
+    PressCell(origin, 1, 1);
     const std::string box = WaitWindow("Vorlen Tisk");
     ASSERT_FALSE(box.empty()) << "no end box";
     Focus(box);
