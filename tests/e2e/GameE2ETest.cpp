@@ -919,6 +919,13 @@ protected:
                 Xdo("key ctrl+c");
                 text = CopiedBoxText(Shell("DISPLAY=" + s_x->Display() +
                                            " timeout 5 xclip -selection clipboard -o 2>/dev/null"));
+                // Until Wine offers the copy as UTF8_STRING, xclip falls back
+                // to STRING, Latin-1, where every Cyrillic letter is a '?':
+                // not the box's text yet.
+                if (text.find('?') != std::string::npos &&
+                    std::none_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                    text.clear();
             } else {
                 text = Shell("timeout 5 /usr/bin/python3 -c '"
                              "import pyatspi, sys\n"
