@@ -72,15 +72,30 @@ protected:
     std::filesystem::path DataFolder() const {
         if (!UnderWine())
             return dir / "data" / "vorlen-tisk";
+        // Read from the prefix's registry file, where Wine keeps the
+        // variable ("C:\\users\\<name>\\AppData\\Local"), not by starting a
+        // Wine process for it.
         static const std::filesystem::path local = [] {
-            std::string win = Wine("cmd /c echo %LOCALAPPDATA%");
-            while (!win.empty() && (win.back() == '\n' || win.back() == '\r'))
-                win.pop_back();
-            std::string posix =
-                Shell("WINEPREFIX=\"$VT_WINEPREFIX\" winepath -u '" + win + "' 2>/dev/null");
-            while (!posix.empty() && posix.back() == '\n')
-                posix.pop_back();
-            return std::filesystem::path(posix);
+            const std::filesystem::path prefix =
+                qEnvironmentVariable("VT_WINEPREFIX").toStdString();
+            std::ifstream reg(prefix / "user.reg");
+            const std::string key = "\"LOCALAPPDATA\"=\"C:\\\\";
+            for (std::string line; std::getline(reg, line);) {
+                if (line.rfind(key, 0) != 0)
+                    continue;
+                const std::string value = line.substr(key.size(), line.rfind('"') - key.size());
+                std::string posix;
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (value[i] != '\\') {
+                        posix += value[i];
+                    } else if (i + 1 < value.size() && value[i + 1] == '\\') {
+                        posix += '/';
+                        ++i;
+                    }
+                }
+                return prefix / "drive_c" / posix;
+            }
+            return std::filesystem::path();
         }();
         return local / "vorlen-tisk";
     }
