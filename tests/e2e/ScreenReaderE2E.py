@@ -374,12 +374,18 @@ class OrcaEar:
     def stop(self):
         """Orca holds back every key until it has looked at it; a program
         that quits on a key leaves Qt's copies of the keys still held back
-        unfreed. So Orca goes before the game is closed by keys."""
-        self.orca.terminate()
-        try:
-            self.orca.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            fail("Orca did not stop")
+        unfreed. So Orca goes before the game is closed by keys.
+
+        It is killed: its handler of the signal that asks it to end runs only
+        once an event calls into its Python, which a quiet session may never
+        bring (seen: no event in 150 s), and a key would be held back by an
+        Orca in the middle of letting go of the keyboard, which takes it one
+        call to the registry for each of 256 sets of modifiers. The registry
+        forgets a listener whose connection is gone; what Orca said is
+        already checked."""
+        self.orca.kill()
+        self.orca.wait()
+        self.spoken()
 
 
 def xdo(*args):
