@@ -392,6 +392,39 @@ def xdo(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
+def joined(pid):
+    """Waits until the program of this pid is on the accessibility bus's
+    desktop. Qt's bridge connects to the bus in the background, asks the
+    registry who listens, and then joins the desktop; every event before
+    that is dropped, so a key pressed earlier is heard by no one. Asked of
+    the registry itself: a client's view of the desktop is a cache that
+    follows events."""
+    bus = gdbus("--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                "--method", "org.a11y.Bus.GetAddress")
+    address = re.match(r"\('(.*)',\)", bus).group(1)
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        children = gdbus("--address", address, "--dest", "org.a11y.atspi.Registry",
+                         "--object-path", "/org/a11y/atspi/accessible/root",
+                         "--method", "org.a11y.atspi.Accessible.GetChildren")
+        for name in re.findall(r"\('(:[0-9.]+)',", children):
+            owner = gdbus("--address", address, "--dest", "org.freedesktop.DBus",
+                          "--object-path", "/org/freedesktop/DBus", "--method",
+                          "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
+            if owner == "(uint32 %d,)" % pid:
+                return
+        if time.monotonic() > deadline:
+            fail("the game never joined the accessibility bus")
+        time.sleep(0.02)
+
+
+def gdbus(*args):
+    """A call's answer, in GVariant text; "" when it failed (a name that
+    went meanwhile)."""
+    done = subprocess.run(["gdbus", "call", *args], capture_output=True, text=True)
+    return done.stdout.strip() if done.returncode == 0 else ""
+
+
 def main():
     tmp = tempfile.mkdtemp(prefix="vt-a11y-")
     session = Session(tmp)
@@ -412,6 +445,7 @@ def main():
         env = dict(os.environ, QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
         game = subprocess.Popen([GAME], cwd=tmp, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(tmp, "game.log"), "w"))
+        joined(game.pid)
         win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         xdo("windowfocus", "--sync", win)
         play(ear)

@@ -77,6 +77,7 @@ def main():
         env = dict(os.environ, QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
         game = subprocess.Popen([GAME], cwd=tmp, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(tmp, "game.log"), "w"))
+        sr.joined(game.pid)
         win = sr.xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
         sr.xdo("windowfocus", "--sync", win)
         walk(ear)

@@ -44,6 +44,7 @@ class Game:
         self.proc = subprocess.Popen([sr.GAME], cwd=self.dir, env=env, stdout=subprocess.DEVNULL,
                                      stderr=open(self.log, "w"))
         GAMES.append(self)
+        sr.joined(self.proc.pid)
         self.win = xdo("search", "--sync", "--onlyvisible", "--name", MAIN).split()[0]
         self.focus()
 
