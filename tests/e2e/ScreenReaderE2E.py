@@ -325,6 +325,9 @@ class OrcaEar:
         self.pending = b""
         self.lines = []
         self.said = []  # every line, for the report of a fault
+        # Orca's whole debug output, kept where CTest runs the check (one Orca
+        # check runs at a time) for the report of a fault.
+        self.log = open(os.path.abspath("orca-debug.log"), "wb")
         self.open = False  # the last debug line was speech
 
     def spoken(self):
@@ -336,6 +339,7 @@ class OrcaEar:
             if not data:
                 break
             self.pending += data
+            self.log.write(data)
         *complete, self.pending = self.pending.split(b"\n")
         for raw in complete:
             line = raw.decode("utf-8", errors="replace").rstrip("\r")
@@ -361,7 +365,12 @@ class OrcaEar:
             if time.monotonic() > deadline and not self.said and other_orca():
                 skip("another Orca of this user started beside this one and took the speech")
             if time.monotonic() > deadline:
-                fail("Orca did not say %r; its last lines:\n  %s" % (text, "\n  ".join(self.said[-8:])))
+                self.log.flush()
+                with open(self.log.name, encoding="utf-8", errors="replace") as f:
+                    events = [l.rstrip() for l in f if STAMP.match(l)][-25:]
+                fail("Orca did not say %r; its last lines:\n  %s\nits last debug lines:\n  %s\n"
+                     "all of them: %s" % (text, "\n  ".join(self.said[-8:]), "\n  ".join(events),
+                                          self.log.name))
             time.sleep(0.02)
 
     def until(self, text):
