@@ -325,6 +325,7 @@ class OrcaEar:
         self.pending = b""
         self.lines = []
         self.said = []  # every line, for the report of a fault
+        self.server = session.spoken  # what the session's speech server got, if it runs
         # Orca's whole debug output, kept where CTest runs the check (one Orca
         # check runs at a time) for the report of a fault.
         self.log = open(os.path.abspath("orca-debug.log"), "wb")
@@ -376,22 +377,35 @@ class OrcaEar:
     def until(self, text):
         return self.expect(text)
 
+    def reached_server(self, text):
+        """Waits until the session's speech server has written text out: Orca
+        speaks to it, not only to its log. Asked while Orca says nothing
+        more, since its next words cancel what the server has not yet got
+        to, and the server drops the words of a client that has gone."""
+        if self.server is None:
+            return
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            self.spoken()
+            if os.path.exists(self.server):
+                with open(self.server, encoding="utf-8", errors="replace") as f:
+                    if text in f.read():
+                        return
+            if time.monotonic() > deadline:
+                fail("the session's speech server did not get Orca's words %r" % text)
+            time.sleep(0.02)
+
     def quiet(self):
         self.spoken()
         self.lines.clear()
 
     def stop(self):
-        """Orca holds back every key until it has looked at it; a program
-        that quits on a key leaves Qt's copies of the keys still held back
-        unfreed. So Orca goes before the game is closed by keys.
-
-        It is killed: its handler of the signal that asks it to end runs only
-        once an event calls into its Python, which a quiet session may never
-        bring (seen: no event in 150 s), and a key would be held back by an
-        Orca in the middle of letting go of the keyboard, which takes it one
-        call to the registry for each of 256 sets of modifiers. The registry
-        forgets a listener whose connection is gone; what Orca said is
-        already checked."""
+        """Orca is killed, its words checked: its handler of the signal that
+        asks it to end runs only once an event calls into its Python, which
+        a quiet session may never bring (seen: none in 150 s), and it then
+        lets go of the keyboard by one call to the registry for each of 256
+        sets of modifiers. The registry forgets a listener whose connection
+        is gone."""
         self.orca.kill()
         self.orca.wait()
         self.spoken()
@@ -462,21 +476,25 @@ def main():
         xdo("windowfocus", "--sync", win)  # no window manager gives it back
         replay(ear)
         if ORCA:
-            ear.stop()
-        xdo("windowfocus", "--sync", win)
-        xdo("key", "ctrl+x")
+            # Qt routes every key through the registry while a screen reader
+            # listens, gives up on an answer after 100 ms (a loaded machine's
+            # Orca takes longer) and never frees a key still waiting when the
+            # program quits: with Orca, the game ends by a signal, as in the
+            # other Orca checks, and what it reported meanwhile is checked.
+            game.terminate()
+        else:
+            xdo("windowfocus", "--sync", win)
+            xdo("key", "ctrl+x")
         try:
             code = game.wait(TIMEOUT)
         except subprocess.TimeoutExpired:
             fail("the game did not quit")
         with open(os.path.join(tmp, "game.log"), encoding="utf-8", errors="replace") as f:
             log = f.read()
+        if ORCA and code == -signal.SIGTERM:
+            code = 0
         if code != 0 or "Sanitizer" in log or "runtime error" in log:
             fail("the game ended with %d:\n%s" % (code, log))
-        if session.spoken:
-            with open(session.spoken, encoding="utf-8", errors="replace") as f:
-                if "Вы сделали это!" not in f.read():
-                    fail("the session's speech server did not get Orca's words for the end box")
         ok = True
     finally:
         if game and game.poll() is None:
@@ -626,6 +644,7 @@ def end_box(ear):
     the counters and the window are named."""
     if isinstance(ear, OrcaEar):
         ear.expect("Вы сделали это!\n(с подсказкой)")
+        ear.reached_server("Вы сделали это!")
         return
     pyatspi = ear.pyatspi
     alert = None
