@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <system_error>
@@ -36,9 +37,19 @@ ScoreFileStatus HistoryFile::Append(const GameRecord& record,
 }
 
 namespace {
+// Lines ended in bytes, plus one for an unended last one: room enough.
+std::size_t LineCount(std::string_view bytes) {
+    std::size_t n = 1;
+    // memchr, not a loop of bytes: the whole file is counted.
+    for (const char *p = bytes.data(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+        ++n;
+    return n;
+}
+
 // The lines of bytes, which ends after a line's end or at the file's end.
 void ParseLines(std::string_view bytes, HistoryFile::Contents& c) {
-    c.records.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    c.records.reserve(LineCount(bytes));
     while (!bytes.empty()) {
         const auto nl = bytes.find('\n');
         const std::string_view line = bytes.substr(0, nl);
