@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -48,8 +49,9 @@ std::size_t LineCount(std::string_view bytes) {
 }
 
 // The lines of bytes, which ends after a line's end or at the file's end.
-void ParseLines(std::string_view bytes, HistoryFile::Contents& c) {
-    c.records.reserve(LineCount(bytes));
+// Room is kept for `room` records at least.
+void ParseLines(std::string_view bytes, HistoryFile::Contents& c, std::size_t room = 0) {
+    c.records.reserve(std::max(room, LineCount(bytes)));
     while (!bytes.empty()) {
         const auto nl = bytes.find('\n');
         const std::string_view line = bytes.substr(0, nl);
@@ -73,6 +75,7 @@ HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
     // and the parts put back together in order.
     const std::size_t threads = std::min<std::size_t>(
         {std::max(1u, std::thread::hardware_concurrency()), 4, bytes.size() / BytesPerThread + 1});
+    const std::size_t whole = bytes.size();
     std::vector<std::string_view> parts;
     for (std::size_t i = 0; i < threads && !bytes.empty(); ++i) {
         std::size_t end = i + 1 == threads ? bytes.size() : bytes.size() / (threads - i);
@@ -85,8 +88,17 @@ HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
     std::vector<std::thread> workers;
     for (std::size_t i = 1; i < parts.size(); ++i)
         workers.emplace_back([&, i] { ParseLines(parts[i], read[i]); });
-    if (!parts.empty())
-        ParseLines(parts[0], read[0]);
+    // The first part's records take the others' after them: its room is
+    // for the whole file's, guessed from the bytes per line of the first
+    // part with a margin (a short guess only costs a move of them all), so
+    // that they are not moved again. Room reserved and never used is
+    // address space, not memory.
+    if (!parts.empty()) {
+        const std::size_t first = LineCount(parts[0]);
+        const double perByte = double(first) / double(parts[0].size());
+        ParseLines(parts[0], read[0],
+                   std::size_t(perByte * double(whole) * 1.25) + first + parts.size());
+    }
     for (std::thread& t : workers)
         t.join();
     if (read.empty())
@@ -117,15 +129,14 @@ ScoreFileStatus HistoryFile::Load(Contents* out, std::chrono::milliseconds wait)
         return st;
     if (size > std::uint64_t(std::string().max_size()))
         return {ScoreFileStatus::Kind::ReadFailed, "file too large", EFBIG};
-    std::string bytes(std::size_t(size), '\0');
+    // Not cleared first: every byte used is read.
+    const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(std::size_t(size));
     std::size_t got = 0;
-    if (auto st = f.ReadFrom(0, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), &got);
-        !st.Ok())
+    if (auto st = f.ReadFrom(0, bytes.get(), std::size_t(size), &got); !st.Ok())
         return st;
-    bytes.resize(got);
     if (auto st = f.Close(); !st.Ok())
         return st;
-    *out = Parse(bytes);
+    *out = Parse(std::string_view(reinterpret_cast<const char*>(bytes.get()), got));
     return ScoreFileStatus::Success();
 }
 
