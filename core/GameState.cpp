@@ -93,25 +93,26 @@ std::string GameState::Encode() const {
 namespace {
 
 // Reads a whole number written as Encode writes it: decimal digits, no sign
-// and no leading zero, at most four digits; moves text past it. -1 when
-// there is none. Returned, not written through a reference, so that the
-// cells' loop keeps it in a register.
-int ReadNumber(std::string_view& text) {
-    std::size_t len = 0;
+// and no leading zero, at most four digits; moves p past it. -1 when there
+// is none. On pointers and returned, not written through a reference, so
+// that the cells' loop keeps all of it in registers.
+inline int ReadNumber(const char*& p, const char* end) {
+    const char* q = p;
     int v = 0;
     // A fifth digit is already too many: no need to look further.
-    while (len < text.size() && len < 5 && text[len] >= '0' && text[len] <= '9')
-        v = v * 10 + (text[len++] - '0');
-    if (len == 0 || len > 4 || (len > 1 && text[0] == '0'))
+    while (q != end && q - p < 5 && *q >= '0' && *q <= '9')
+        v = v * 10 + (*q++ - '0');
+    const auto len = q - p;
+    if (len == 0 || len > 4 || (len > 1 && *p == '0'))
         return -1;
-    text.remove_prefix(len);
+    p = q;
     return v;
 }
 
-bool ReadChar(std::string_view& text, char c) {
-    if (text.empty() || text[0] != c)
+inline bool ReadChar(const char*& p, const char* end, char c) {
+    if (p == end || *p != c)
         return false;
-    text.remove_prefix(1);
+    ++p;
     return true;
 }
 
@@ -119,19 +120,20 @@ bool ReadChar(std::string_view& text, char c) {
 
 GameState::Decoded GameState::Decode(std::string_view text, Room room) {
     using E = DecodeError;
+    const char *p = text.data(), *const end = p + text.size();
     int w = 0, h = 0, steps = 0;
-    if ((w = ReadNumber(text)) < 0 || !ReadChar(text, 'x') || (h = ReadNumber(text)) < 0 ||
-        !ReadChar(text, ' ') || (steps = ReadNumber(text)) < 0 || !ReadChar(text, ' ') ||
-        text.size() < 2)
+    if ((w = ReadNumber(p, end)) < 0 || !ReadChar(p, end, 'x') || (h = ReadNumber(p, end)) < 0 ||
+        !ReadChar(p, end, ' ') || (steps = ReadNumber(p, end)) < 0 || !ReadChar(p, end, ' ') ||
+        end - p < 2)
         return {std::nullopt, E::Format};
     Aids aids;
-    if (text[0] != 'h' && text[0] != '-')
+    if (p[0] != 'h' && p[0] != '-')
         return {std::nullopt, E::Format};
-    if (text[1] != 'u' && text[1] != '-')
+    if (p[1] != 'u' && p[1] != '-')
         return {std::nullopt, E::Format};
-    aids.hint = text[0] == 'h';
-    aids.undo = text[1] == 'u';
-    text.remove_prefix(2);
+    aids.hint = p[0] == 'h';
+    aids.undo = p[1] == 'u';
+    p += 2;
     if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
         return {std::nullopt, E::Size};
 
@@ -149,10 +151,10 @@ GameState::Decoded GameState::Decode(std::string_view text, Room room) {
         int x, y;
     } placed[MaxSide * MaxSide];
     std::size_t n = 0;
-    while (!text.empty()) {
+    while (p != end) {
         int x = 0, y = 0;
-        if (!ReadChar(text, ' ') || (x = ReadNumber(text)) < 0 || !ReadChar(text, ',') ||
-            (y = ReadNumber(text)) < 0)
+        if (!ReadChar(p, end, ' ') || (x = ReadNumber(p, end)) < 0 || !ReadChar(p, end, ',') ||
+            (y = ReadNumber(p, end)) < 0)
             return {std::nullopt, E::Format};
         const std::size_t at = n + 1;
         if (!b.Contains(x, y))
