@@ -41,6 +41,8 @@ namespace {
 // Lines ended in bytes, plus one for an unended last one: room enough.
 std::size_t LineCount(std::string_view bytes) {
     std::size_t n = 1;
+    if (bytes.empty())
+        return n;
     // memchr, not a loop of bytes: the whole file is counted.
     for (const char *p = bytes.data(), *end = p + bytes.size();
          (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
@@ -49,9 +51,14 @@ std::size_t LineCount(std::string_view bytes) {
 }
 
 // The lines of bytes, which ends after a line's end or at the file's end.
-// Room is kept for `room` records at least.
-void ParseLines(std::string_view bytes, HistoryFile::Contents& c, std::size_t room = 0) {
-    c.records.reserve(std::max(room, LineCount(bytes)));
+// Room is kept for the records of `roomFor` bytes of lines, when more than
+// bytes: guessed from the bytes per line of these, with a margin.
+void ParseLines(std::string_view bytes, HistoryFile::Contents& c, std::size_t roomFor = 0) {
+    const std::size_t lines = LineCount(bytes);
+    c.records.reserve(
+        roomFor > bytes.size()
+            ? std::size_t(double(lines) / double(bytes.size()) * double(roomFor) * 1.25) + lines
+            : lines);
     while (!bytes.empty()) {
         const auto nl = bytes.find('\n');
         const std::string_view line = bytes.substr(0, nl);
@@ -89,16 +96,11 @@ HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
     for (std::size_t i = 1; i < parts.size(); ++i)
         workers.emplace_back([&, i] { ParseLines(parts[i], read[i]); });
     // The first part's records take the others' after them: its room is
-    // for the whole file's, guessed from the bytes per line of the first
-    // part with a margin (a short guess only costs a move of them all), so
+    // for the whole file's (a short guess only costs a move of them all), so
     // that they are not moved again. Room reserved and never used is
     // address space, not memory.
-    if (!parts.empty()) {
-        const std::size_t first = LineCount(parts[0]);
-        const double perByte = double(first) / double(parts[0].size());
-        ParseLines(parts[0], read[0],
-                   std::size_t(perByte * double(whole) * 1.25) + first + parts.size());
-    }
+    if (!parts.empty())
+        ParseLines(parts[0], read[0], whole);
     for (std::thread& t : workers)
         t.join();
     if (read.empty())
