@@ -4,7 +4,7 @@
 //   BM_ComputeStatistics: the figures of every board size from the games;
 //   BM_OpenStatisticsWindow: the window made and filled, offscreen.
 // The games are 8 x 8: a third tours, a third stuck halfway, a third left
-// after ten placements, with a hint in one of each seven.
+// after ten placements, with a hint in one of each seven, one a minute.
 //
 //   build/bench/bench_statistics
 #include "DataFolder.h"

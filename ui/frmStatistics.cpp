@@ -149,7 +149,8 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
 
     // Wide enough for every column of the figures, within the screen. The
     // games' columns fit the rows a view measures (the first thousand), so
-    // that a long history costs nothing here.
+    // that a long history costs no more here than a thousand games, each
+    // text of a column measured once.
     // The figures' headers wrap: each column is as wide as its widest
     // figure or the longest word of its header.
     QHeaderView* top = tblSizes->horizontalHeader();
