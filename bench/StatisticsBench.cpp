@@ -4,7 +4,7 @@
 //   BM_ComputeStatistics: the figures of every board size from the games;
 //   BM_OpenStatisticsWindow: the window made and filled, offscreen.
 // The games are 8 x 8: a third tours, a third stuck halfway, a third left
-// after ten placements, with a hint in one of each seven.
+// after ten placements, with a hint in one of each seven, one a minute.
 //
 //   build/bench/bench_statistics
 #include "DataFolder.h"
@@ -41,7 +41,15 @@ const std::filesystem::path& HistoryOf100000() {
             // a tour's path it rarely is, so it stays a game left.
             if (i % 7 == 0)
                 g.MarkHinted();
-            const auto r = GameRecord::Of(g, 30 + i % 500, RecordTime{2026, 12, 26, 9, 0, 0, 60});
+            // A game a minute, each at its own time, as a player's are.
+            const RecordTime when{2026,
+                                  1 + i / (28 * 24 * 60) % 12,
+                                  1 + i / (24 * 60) % 28,
+                                  i / 60 % 24,
+                                  i % 60,
+                                  i * 7 % 60,
+                                  60};
+            const auto r = GameRecord::Of(g, 30 + i % 500, when);
             out << r->Line() << '\n';
         }
         return GameHistory::File();

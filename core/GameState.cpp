@@ -1,6 +1,7 @@
 #include "GameState.h"
 
 #include "Arithmetic.h"
+#include "KnightJumps.h"
 
 #include <algorithm>
 #include <charconv>
@@ -92,63 +93,94 @@ std::string GameState::Encode() const {
 namespace {
 
 // Reads a whole number written as Encode writes it: decimal digits, no sign
-// and no leading zero, at most four digits; moves text past it.
-bool ReadNumber(std::string_view& text, int& n) {
-    std::size_t len = 0;
-    while (len < text.size() && text[len] >= '0' && text[len] <= '9')
-        ++len;
-    if (len == 0 || len > 4 || (len > 1 && text[0] == '0'))
-        return false;
-    std::from_chars(text.data(), text.data() + len, n);
-    text.remove_prefix(len);
-    return true;
+// and no leading zero, at most four digits; moves p past it. -1 when there
+// is none. On pointers and returned, not written through a reference, so
+// that the cells' loop keeps all of it in registers.
+inline int ReadNumber(const char*& p, const char* end) {
+    const char* q = p;
+    int v = 0;
+    // A fifth digit is already too many: no need to look further.
+    while (q != end && q - p < 5 && *q >= '0' && *q <= '9')
+        v = v * 10 + (*q++ - '0');
+    const auto len = q - p;
+    if (len == 0 || len > 4 || (len > 1 && *p == '0'))
+        return -1;
+    p = q;
+    return v;
 }
 
-bool ReadChar(std::string_view& text, char c) {
-    if (text.empty() || text[0] != c)
+inline bool ReadChar(const char*& p, const char* end, char c) {
+    if (p == end || *p != c)
         return false;
-    text.remove_prefix(1);
+    ++p;
     return true;
 }
 
 } // namespace
 
-GameState::Decoded GameState::Decode(std::string_view text) {
+GameState::Decoded GameState::Decode(std::string_view text, Room room) {
     using E = DecodeError;
+    const char *p = text.data(), *const end = p + text.size();
     int w = 0, h = 0, steps = 0;
-    if (!ReadNumber(text, w) || !ReadChar(text, 'x') || !ReadNumber(text, h) ||
-        !ReadChar(text, ' ') || !ReadNumber(text, steps) || !ReadChar(text, ' ') || text.size() < 2)
+    if ((w = ReadNumber(p, end)) < 0 || !ReadChar(p, end, 'x') || (h = ReadNumber(p, end)) < 0 ||
+        !ReadChar(p, end, ' ') || (steps = ReadNumber(p, end)) < 0 || !ReadChar(p, end, ' ') ||
+        end - p < 2)
         return {std::nullopt, E::Format};
     Aids aids;
-    if (text[0] != 'h' && text[0] != '-')
+    if (p[0] != 'h' && p[0] != '-')
         return {std::nullopt, E::Format};
-    if (text[1] != 'u' && text[1] != '-')
+    if (p[1] != 'u' && p[1] != '-')
         return {std::nullopt, E::Format};
-    aids.hint = text[0] == 'h';
-    aids.undo = text[1] == 'u';
-    text.remove_prefix(2);
+    aids.hint = p[0] == 'h';
+    aids.undo = p[1] == 'u';
+    p += 2;
     if (w < 1 || h < 1 || w > MaxSide || h > MaxSide)
         return {std::nullopt, E::Size};
 
     // Every placement is played on a scratch game, so that each is checked
-    // against the ones before it.
-    GameState game(w, h);
-    while (!text.empty()) {
-        Cell c;
-        if (!ReadChar(text, ' ') || !ReadNumber(text, c.x) || !ReadChar(text, ',') ||
-            !ReadNumber(text, c.y))
+    // against the ones before it. Its moves are listed once, at the end: a
+    // placement on a free cell one jump away shows that the knight had
+    // somewhere to go, and only a refused one needs to know whether it had.
+    GameState game;
+    Board& b = game.m_board;
+    b.SetUp(w, h);
+    b.CurX = -1;
+    // The placements as read, before the path is made at its size: each
+    // one checked is a cell of its own, so they never pass the board's.
+    struct Placed {
+        int x, y;
+    } placed[MaxSide * MaxSide];
+    std::size_t n = 0;
+    while (p != end) {
+        int x = 0, y = 0;
+        if (!ReadChar(p, end, ' ') || (x = ReadNumber(p, end)) < 0 || !ReadChar(p, end, ',') ||
+            (y = ReadNumber(p, end)) < 0)
             return {std::nullopt, E::Format};
-        const std::size_t at = game.m_path.size() + 1;
-        if (!game.m_board.Contains(c.x, c.y))
+        const std::size_t at = n + 1;
+        if (!b.Contains(x, y))
             return {std::nullopt, E::OffBoard, at};
-        if (game.IsOver())
-            return {std::nullopt, E::AfterTheEnd, at};
-        if (game.m_board.IsVisited(c.x, c.y))
-            return {std::nullopt, E::CellTwice, at};
-        if (game.HasKnight() && !game.m_board.IsJump(c.x, c.y))
-            return {std::nullopt, E::NotAJump, at};
-        game.Place(c);
+        if (n > 0) {
+            const bool free = !b.IsVisited(x, y), jump = knight::IsJump(x - b.CurX, y - b.CurY);
+            if (!free || !jump) {
+                b.BuildMoves();
+                if (!b.HasMoves())
+                    return {std::nullopt, E::AfterTheEnd, at};
+                return {std::nullopt, free ? E::NotAJump : E::CellTwice, at};
+            }
+        }
+        // The first placement finds the board empty.
+        b.CurX = x;
+        b.CurY = y;
+        b.MarkVisited(x, y);
+        placed[n++] = {x, y};
     }
+    if (room == Room::WholeGame)
+        game.m_path.reserve(std::size_t(w) * std::size_t(h));
+    game.m_path.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        game.m_path[i] = {placed[i].x, placed[i].y};
+    game.m_steps = int(game.m_path.size());
+    b.BuildMoves();
     if (std::size_t(steps) > game.m_path.size())
         return {std::nullopt, E::Counts};
     const bool takenBack = std::size_t(steps) < game.m_path.size();
@@ -156,8 +188,19 @@ GameState::Decoded GameState::Decode(std::string_view text) {
         return {std::nullopt, E::Counts};
     if ((takenBack && !aids.undo) || (aids.Any() && game.m_path.empty()))
         return {std::nullopt, E::Aids};
-    while (std::size_t(game.m_steps) > std::size_t(steps))
-        game.Undo();
+    if (takenBack) {
+        // As Undo would leave it, step by step back to `steps`.
+        for (std::size_t i = std::size_t(steps); i < game.m_path.size(); ++i)
+            b.ClearVisited(game.m_path[i].x, game.m_path[i].y);
+        game.m_steps = steps;
+        if (steps > 0) {
+            b.CurX = game.m_path[std::size_t(steps) - 1].x;
+            b.CurY = game.m_path[std::size_t(steps) - 1].y;
+        } else {
+            b.CurX = -1;
+        }
+        b.BuildMoves();
+    }
     game.m_aids = aids;
     return {std::move(game), E::None};
 }

@@ -84,9 +84,13 @@ public:
         Aids,        // placements taken back without the undo aid, or aids with none made
     };
     struct Decoded;
+    // How much room a decoded game keeps for placements: a whole board's
+    // (no placement made on it later allocates, as in a new game), or just
+    // its own (a game read to be looked at, many of them at once).
+    enum class Room { WholeGame, Placements };
     // Reads what Encode wrote. The whole text is checked before a state is
     // made: a bad text gives its error and no state.
-    static Decoded Decode(std::string_view text);
+    static Decoded Decode(std::string_view text, Room room = Room::WholeGame);
     static const char* Describe(DecodeError e);
 
     friend bool operator==(const GameState& a, const GameState& b) {

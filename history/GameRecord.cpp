@@ -98,10 +98,16 @@ GameRecord::Read GameRecord::FromLine(std::string_view line) {
     if (sp == std::string_view::npos || line.size() - sp - 1 != 8)
         return {std::nullopt, E::Checksum};
     const std::string_view body = line.substr(0, sp), crc = line.substr(sp + 1);
-    for (char c : crc)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+    std::uint32_t written = 0;
+    for (char c : crc) {
+        if (c >= '0' && c <= '9')
+            written = written << 4 | std::uint32_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            written = written << 4 | std::uint32_t(c - 'a' + 10);
+        else
             return {std::nullopt, E::Checksum};
-    if (Hex8(Crc32(body)) != crc)
+    }
+    if (Crc32(body) != written)
         return {std::nullopt, E::Checksum};
 
     std::string_view rest = body;
@@ -119,7 +125,8 @@ GameRecord::Read GameRecord::FromLine(std::string_view line) {
     if ((outcome != "tour" && outcome != "stuck" && outcome != "left") ||
         !Number(secondsText, seconds) || scoreText.empty() || rest.empty())
         return {std::nullopt, E::Format};
-    auto decoded = GameState::Decode(rest);
+    // Records are read by the many thousand and looked at, not played on.
+    auto decoded = GameState::Decode(rest, GameState::Room::Placements);
     if (!decoded.state)
         return {std::nullopt, E::Game};
     const auto o = OutcomeOf(*decoded.state);

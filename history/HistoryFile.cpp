@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -36,9 +38,27 @@ ScoreFileStatus HistoryFile::Append(const GameRecord& record,
 }
 
 namespace {
+// Lines ended in bytes, plus one for an unended last one: room enough.
+std::size_t LineCount(std::string_view bytes) {
+    std::size_t n = 1;
+    if (bytes.empty())
+        return n;
+    // memchr, not a loop of bytes: the whole file is counted.
+    for (const char *p = bytes.data(), *end = p + bytes.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+        ++n;
+    return n;
+}
+
 // The lines of bytes, which ends after a line's end or at the file's end.
-void ParseLines(std::string_view bytes, HistoryFile::Contents& c) {
-    c.records.reserve(std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+// Room is kept for the records of `roomFor` bytes of lines, when more than
+// bytes: guessed from the bytes per line of these, with a margin.
+void ParseLines(std::string_view bytes, HistoryFile::Contents& c, std::size_t roomFor = 0) {
+    const std::size_t lines = LineCount(bytes);
+    c.records.reserve(
+        roomFor > bytes.size()
+            ? std::size_t(double(lines) / double(bytes.size()) * double(roomFor) * 1.25) + lines
+            : lines);
     while (!bytes.empty()) {
         const auto nl = bytes.find('\n');
         const std::string_view line = bytes.substr(0, nl);
@@ -62,6 +82,7 @@ HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
     // and the parts put back together in order.
     const std::size_t threads = std::min<std::size_t>(
         {std::max(1u, std::thread::hardware_concurrency()), 4, bytes.size() / BytesPerThread + 1});
+    const std::size_t whole = bytes.size();
     std::vector<std::string_view> parts;
     for (std::size_t i = 0; i < threads && !bytes.empty(); ++i) {
         std::size_t end = i + 1 == threads ? bytes.size() : bytes.size() / (threads - i);
@@ -74,8 +95,12 @@ HistoryFile::Contents HistoryFile::Parse(std::string_view bytes) {
     std::vector<std::thread> workers;
     for (std::size_t i = 1; i < parts.size(); ++i)
         workers.emplace_back([&, i] { ParseLines(parts[i], read[i]); });
+    // The first part's records take the others' after them: its room is
+    // for the whole file's (a short guess only costs a move of them all), so
+    // that they are not moved again. Room reserved and never used is
+    // address space, not memory.
     if (!parts.empty())
-        ParseLines(parts[0], read[0]);
+        ParseLines(parts[0], read[0], whole);
     for (std::thread& t : workers)
         t.join();
     if (read.empty())
@@ -106,15 +131,14 @@ ScoreFileStatus HistoryFile::Load(Contents* out, std::chrono::milliseconds wait)
         return st;
     if (size > std::uint64_t(std::string().max_size()))
         return {ScoreFileStatus::Kind::ReadFailed, "file too large", EFBIG};
-    std::string bytes(std::size_t(size), '\0');
+    // Not cleared first: every byte used is read.
+    const auto bytes = std::make_unique_for_overwrite<unsigned char[]>(std::size_t(size));
     std::size_t got = 0;
-    if (auto st = f.ReadFrom(0, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), &got);
-        !st.Ok())
+    if (auto st = f.ReadFrom(0, bytes.get(), std::size_t(size), &got); !st.Ok())
         return st;
-    bytes.resize(got);
     if (auto st = f.Close(); !st.Ok())
         return st;
-    *out = Parse(bytes);
+    *out = Parse(std::string_view(reinterpret_cast<const char*>(bytes.get()), got));
     return ScoreFileStatus::Success();
 }
 

@@ -1,5 +1,7 @@
 #include "HistoryTexts.h"
 
+#include <cstdio>
+
 namespace HistoryTexts {
 
 namespace {
@@ -32,13 +34,12 @@ QString Count(std::optional<int> n) {
 }
 
 QString When(const RecordTime& t) {
-    return QStringLiteral("%1.%2.%3 %4:%5:%6")
-        .arg(t.day, 2, 10, QLatin1Char('0'))
-        .arg(t.month, 2, 10, QLatin1Char('0'))
-        .arg(t.year, 4, 10, QLatin1Char('0'))
-        .arg(t.hour, 2, 10, QLatin1Char('0'))
-        .arg(t.minute, 2, 10, QLatin1Char('0'))
-        .arg(t.second, 2, 10, QLatin1Char('0'));
+    // Written at once: a long history's table asks for a thousand of these
+    // as it measures its columns.
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year,
+                  t.hour, t.minute, t.second);
+    return QString::fromLatin1(text);
 }
 
 QString Outcome(GameRecord::Outcome o) {

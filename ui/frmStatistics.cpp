@@ -5,6 +5,7 @@
 #include "HistoryGamesModel.h"
 #include "HistoryTexts.h"
 #include "Looks.h"
+#include "SizeMemoDelegate.h"
 #include "frmReplay.h"
 
 #include <QDir>
@@ -104,6 +105,8 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
     m_games = new HistoryGamesModel(this);
     tblGames = new QTableView(this);
     tblGames->setModel(m_games);
+    m_gamesDelegate = new SizeMemoDelegate(tblGames);
+    tblGames->setItemDelegate(m_gamesDelegate);
     Configure(tblGames, QStringLiteral("Игры"));
     lblGames->setBuddy(tblGames);
 
@@ -146,7 +149,8 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
 
     // Wide enough for every column of the figures, within the screen. The
     // games' columns fit the rows a view measures (the first thousand), so
-    // that a long history costs nothing here.
+    // that a long history costs no more here than a thousand games, each
+    // text of a column measured once.
     // The figures' headers wrap: each column is as wide as its widest
     // figure or the longest word of its header.
     QHeaderView* top = tblSizes->horizontalHeader();
@@ -163,7 +167,9 @@ frmStatistics::frmStatistics(QWidget& owner, int w, int h)
             need = qMax(need, fm.horizontalAdvance(word) + 2 * fm.averageCharWidth());
         tblSizes->setColumnWidth(c, need);
     }
+    m_gamesDelegate->BeginMeasuring();
     tblGames->resizeColumnsToContents();
+    m_gamesDelegate->EndMeasuring();
     int wide = 2 * tblSizes->frameWidth() + tblSizes->verticalScrollBar()->sizeHint().width() +
                fm.averageCharWidth();
     for (int c = 0; c < tblSizes->columnCount(); ++c)

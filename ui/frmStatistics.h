@@ -16,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class SizeMemoDelegate;
 
 // "Статистика": the figures of the history for each board size played (the
 // current size first) and the games one by one, the newest first. Both are
@@ -73,5 +74,6 @@ private:
     int m_width;
     int m_height;
     HistoryGamesModel* m_games = nullptr;
+    SizeMemoDelegate* m_gamesDelegate = nullptr; // the games table's
     std::vector<SizeStatistics> m_figures;
 };

@@ -7,7 +7,7 @@
 namespace {
 
 // The CRC-32 of zip and PNG, checked against its published values, for
-// every length around the eight bytes folded in at a time.
+// every length around the sixteen bytes folded in at a time.
 TEST(Crc32Test, TheStandardValues) {
     EXPECT_EQ(Crc32(""), 0u);
     EXPECT_EQ(Crc32("a"), 0xE8B7BE43u);

@@ -120,6 +120,30 @@ TEST_F(frmStatisticsTest, EveryFigureOfAPreparedHistory) {
     EXPECT_FALSE(s.cmdReplay->isEnabled());
 }
 
+// The games' columns are measured once per distinct text of a column:
+// each must come out as wide as Qt's own measure of every row makes it,
+// with the widest text of a column among many narrower ones, early or late.
+TEST_F(frmStatisticsTest, TheGamesColumnsAreAsWideAsTheirWidestTexts) {
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(GameHistory::Append(Record(Left(5, 5, 1 + i % 4), 1 + i % 9, i)).Ok());
+    ASSERT_TRUE(GameHistory::Append(Record(Undone(Hinted(Tour(16, 16))), 12345, 40)).Ok());
+    for (int i = 41; i < 60; ++i)
+        ASSERT_TRUE(GameHistory::Append(Record(Tour(5, 5), 10 + i, i)).Ok());
+    frmStatistics s(w, 5, 5);
+    ASSERT_EQ(s.tblGames->model()->rowCount(), 60);
+
+    // The same model in a view of the same look, measured by Qt alone.
+    QTableView plain(&s);
+    plain.setModel(s.tblGames->model());
+    plain.setWordWrap(false);
+    plain.verticalHeader()->hide();
+    plain.horizontalHeader()->setHighlightSections(false);
+    plain.resizeColumnsToContents();
+    for (int c = 0; c < plain.model()->columnCount(); ++c)
+        EXPECT_EQ(s.tblGames->columnWidth(c), plain.columnWidth(c))
+            << plain.model()->headerData(c, Qt::Horizontal).toString().toStdString();
+}
+
 TEST_F(frmStatisticsTest, NoHistorySaysSo) {
     frmStatistics s(w, 8, 8);
     EXPECT_EQ(s.tblSizes->rowCount(), 0);
