@@ -2,7 +2,8 @@
 // seeded generators. For each row it reports how many positions it solved,
 // the share left undecided, the median, 99th-percentile and slowest times
 // to an answer, and prints every undecided position to stderr (as its
-// board, '#' visited, 'N' the knight, '.' free) so it can be tried again.
+// board, '#' visited, 'N' the knight, '.' free, then as one line that
+// BenchPosition.h's Parse reads) so it can be tried again.
 //
 //   BM_LoneKnight: the knight alone on each cell of each board from 3 x 3
 //     to VT_SOLVER_MAX_SIDE x VT_SOLVER_MAX_SIDE (16 unless set).
@@ -194,7 +195,8 @@ void Measure(benchmark::State& state, const std::string& row,
             tours += r.answer == TourSolver::Answer::Tour;
             if (r.answer == TourSolver::Answer::Undecided) {
                 ++undecided;
-                std::fprintf(stderr, "undecided (%s):\n%s", row.c_str(), Show(p).c_str());
+                std::fprintf(stderr, "undecided (%s):\n%s%s\n", row.c_str(), Show(p).c_str(),
+                             Line(p).c_str());
             }
         }
     }
@@ -247,6 +249,9 @@ BENCHMARK(BM_Positions)
     ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {8}, {8}})
     ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {12}, {12}})
     ->ArgsProduct({{RandomPlay, WarnsdorffMistakes, RowByRow, NoSimpleProof}, {16}, {16}})
+    // Random play where it was hardest: the long strips 5 to 8 across.
+    ->ArgsProduct({{RandomPlay}, {6, 7}, {16}})
+    ->ArgsProduct({{RandomPlay}, {16}, {5, 7, 8}})
     ->ArgNames({"kind", "w", "h"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

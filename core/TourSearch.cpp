@@ -25,6 +25,23 @@ constexpr int SplitAtOnceUpTo = 30;
 // mostly one where fixing the end proves what the rounds cannot.
 constexpr int SplitAfter = 2;
 
+// The tour probe (ProbeOwed): it is given as many nodes as the search
+// with proofs has spent, where one of its nodes costs a fifth to a tenth
+// as much, so a position with no tour pays about a fifth more time; it
+// finds most tours on large open boards that the search with proofs
+// needs seconds for in milliseconds. It is started once it is owed at
+// least ProbeAtLeast nodes, so that the many small rounds of the split by
+// end do not each start one.
+constexpr std::uint64_t ProbeShare = 1;
+constexpr std::uint64_t ProbeAtLeast = 4096;
+// Each of its restarts may visit this many nodes: a wrong turn near the
+// root is not searched under for long, and the next restart breaks ties
+// in a new order. Measured against 200 to 10,000 on the hard shapes.
+constexpr std::uint64_t ProbeRestartNodes = 500;
+// The probe's restarts are numbered from here in the tie order (Mixed),
+// apart from the rounds'.
+constexpr int FirstProbeRound = 1 << 16;
+
 std::uint64_t Allowance(int doublings) {
     return doublings < MaxDoublings ? FirstRoundNodes << doublings : UINT64_MAX;
 }
@@ -45,9 +62,17 @@ bool TourSearch::Run() {
         // microseconds on 16 x 16, more than most whole answers.
         if (round == 1 && m_pos.Knight() >= 0)
             SeekNeck();
+        if (round >= 1 && m_pos.Knight() >= 0) {
+            if (ProbeOwed())
+                return true;
+            if (m_budget.Stopped())
+                return false;
+        }
         StartRound(round);
         m_roundLimit = Allowance(round);
-        if (Round())
+        const bool found = Round();
+        m_proofNodes += m_roundNodes;
+        if (found)
             return true;
         if (m_budget.Stopped() || !m_roundOver)
             return false;
@@ -79,10 +104,19 @@ bool TourSearch::RunByEnd() {
         for (int i = 0; i < open; ++i) {
             if (m_budget.Spent())
                 return false;
+            // With few cells free every end is settled within its first
+            // rounds; the probe is for the large open boards.
+            if (m_pos.FreeCount() > SplitAtOnceUpTo) {
+                if (ProbeOwed())
+                    return true;
+                if (m_budget.Stopped())
+                    return false;
+            }
             StartRound(round);
             m_roundLimit = Allowance(round - SplitAfter);
             m_end = ends[i];
             const bool found = !tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs();
+            m_proofNodes += m_roundNodes;
             m_end = -1;
             if (found)
                 return true;
@@ -196,6 +230,47 @@ bool TourSearch::Dfs() {
     }
     // Every move from here was searched to the end: a proof.
     RememberHopeless();
+    return false;
+}
+
+bool TourSearch::ProbeDfs() {
+    if (m_pos.FreeCount() == 0)
+        return true;
+    CountNode();
+    if (Halted())
+        return false;
+    int moves[8];
+    const int k = Candidates(moves);
+    const int from = m_pos.Knight();
+    for (int i = 0; i < k; ++i) {
+        m_pos.Move(from, moves[i]);
+        // The running counts alone: a cell cut off, or two that could
+        // each only be last.
+        if (!tourproof::StrandedCell(m_pos) && ProbeDfs())
+            return true;
+        m_pos.Undo(moves[i], from);
+        if (Halted())
+            return false;
+    }
+    return false;
+}
+
+bool TourSearch::ProbeOwed() {
+    const std::uint64_t owed = ProbeShare * m_proofNodes;
+    if (m_probeNodes + ProbeAtLeast > owed)
+        return false;
+    const std::uint64_t allowance = owed - m_probeNodes;
+    for (std::uint64_t spent = 0; spent < allowance;) {
+        StartRound(FirstProbeRound + m_probes++);
+        m_roundLimit = std::min(ProbeRestartNodes, allowance - spent);
+        const bool found = ProbeDfs();
+        spent += m_roundNodes;
+        m_probeNodes += m_roundNodes;
+        if (found)
+            return true;
+        if (m_budget.Stopped())
+            return false;
+    }
     return false;
 }
 

@@ -17,7 +17,8 @@ class TourSearch {
 public:
     TourSearch(SolverPosition& position, SearchBudget& budget);
 
-    // The whole search: a greedy try, then rounds, then the split by end.
+    // The whole search: a greedy try, then rounds, then the split by end,
+    // the tour probe taking turns with the rounds.
     // True: the path is a tour. False with the budget not Stopped: no
     // tour exists, proved. The knight is placed or not (Knight() < 0).
     bool Run();
@@ -42,6 +43,16 @@ private:
     // end whose round ends within its allowance is settled.
     bool RunByEnd();
     bool Dfs();
+    // The tour probe: restarts of a depth-first search in Warnsdorff's
+    // order with ties broken in a new order each restart, pruned only by
+    // the running counts (StrandedCell), run for as many nodes as the
+    // search with proofs has spent since the last one. It finds tours the
+    // rounds' searches miss by a wrong turn near the root, for a fraction
+    // of a proof node's cost. It never proves anything: its nodes are not
+    // remembered as hopeless, and a failure says only that it found none.
+    // True: the path is a tour; otherwise the position is as it was.
+    bool ProbeOwed();
+    bool ProbeDfs();
     // A node counted against the budget and the round's allowance.
     void CountNode() {
         m_budget.CountNode();
@@ -78,6 +89,10 @@ private:
     HopelessTable::Lease m_table;
     int m_end = -1; // the cell the path must end on, or -1 for any
     int m_round = 0;
+    // Nodes spent by the search with proofs and by the probe, and the
+    // probe's restarts so far.
+    std::uint64_t m_proofNodes = 0, m_probeNodes = 0;
+    int m_probes = 0;
     std::uint64_t m_roundNodes = 0, m_roundLimit = UINT64_MAX;
     bool m_roundOver = false;
 };

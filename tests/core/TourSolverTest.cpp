@@ -401,6 +401,57 @@ TEST(TourSolverTest, InnerStartsOfFourWideBoardsAreProvedAtOnce) {
                 }
 }
 
+struct OpenBoardCase {
+    const char* name;
+    Position position;
+};
+
+void PrintTo(const OpenBoardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OpenBoardTours : public testing::TestWithParam<OpenBoardCase> {};
+
+// Hard-shape positions with a tour on large open boards, where a wrong
+// turn near the root holds the search with proofs for seconds (each was
+// undecided at the game's 2 s, over 90,000 nodes): the tour probe's
+// restarts find them within a few thousand nodes of their own.
+TEST_P(OpenBoardTours, AreFoundWithinAFewThousandNodes) {
+    const Position& p = GetParam().position;
+    const TourSolver::Limits limits{std::chrono::hours(1), 30000, nullptr};
+    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+    ASSERT_EQ(r.answer, Answer::Tour) << r.nodes << " nodes";
+    ExpectValidTour(p.w, p.h, p.visited, p.kx, p.ky, r.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OpenBoardTours,
+    testing::Values(OpenBoardCase{"WallWithAGapOnSixteenSquared",
+                                  Parse({"...#............", "................", "................",
+                                         "................", ".......#........", "................",
+                                         "................", "................", "...#..######.###",
+                                         "...#..####N#.###", "................", ".......#........",
+                                         "................", ".......#........", "................",
+                                         "................"})},
+                    OpenBoardCase{
+                        "NeckOnTwelveSquared",
+                        Parse({"..........#.", "............", "............", ".....#......",
+                               "....#.......", "............", "..#######...", "..###N###...",
+                               "............", "....#.......", ".......#....", "............"})}),
+    [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
+
+// A 16 x 5 position with no tour whose proof takes several rounds, with
+// the tour probe run between them: each probe leaves the position as it
+// found it (its moves taken back, nothing remembered), so the rounds
+// after it still prove "no tour".
+TEST(TourSolverTest, TheProbeBetweenRoundsLeavesTheProofStanding) {
+    const Position p = Parse({"...............#", "...#.........#..", "...#..###.......",
+                              "N.....##.......#", "...#..##...#...."});
+    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, NoLimit);
+    EXPECT_EQ(r.answer, Answer::NoTour);
+    EXPECT_GT(r.nodes, 3u * 4096u) << "settled within the first round: no probe ran";
+}
+
 struct TourBoards {
     const char* name;
     int minW, maxW, minH, maxH;
