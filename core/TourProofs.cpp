@@ -425,6 +425,35 @@ bool CutBetween(const SolverPosition& p, Neck& neck, ProofScratch& s, Source sou
 
 } // namespace
 
+// The cut nearest the sink, found by the same flow from the sink's side,
+// joined to the neck (the cut nearest the source) when it is another, has
+// no pocket on its side and the two fit in Neck::MaxCells. Where two cuts
+// of the same width lie one after another, the flow from one side finds
+// only its own, and the proof may need the other: a 5 x 16 strip with the
+// knight beside a gap of a band took 48 s to prove with the one and 26 ms
+// with both. NeckRunsShort holds for any cells, so the two together are
+// as sound as either.
+template <typename Source, typename Sink>
+void AddFarCut(const SolverPosition& p, Neck& neck, ProofScratch& s, Source source, Sink sink) {
+    Neck far;
+    if (!CutBetween(p, far, s, sink, source))
+        return;
+    int near = 0;
+    for (int c = 0; c < p.Cells(); ++c)
+        near += !p.Visited(c) && s.from[2 * c + 1] >= 0;
+    if (std::min(near, p.FreeCount() - near - far.size) < MinSide)
+        return;
+    Neck joined = neck;
+    for (int i = 0; i < far.size; ++i) {
+        if (std::find(neck.cells, neck.cells + neck.size, far.cells[i]) != neck.cells + neck.size)
+            continue;
+        if (joined.size == Neck::MaxCells)
+            return;
+        joined.cells[joined.size++] = far.cells[i];
+    }
+    neck = joined;
+}
+
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
     neck.size = 0;
     if (p.FreeCount() < 4 * Neck::MaxCells || std::min(p.Width(), p.Height()) < NarrowestBoard)
@@ -455,8 +484,10 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s) {
             for (int c = 0; c < p.Cells(); ++c)
                 near += !p.Visited(c) && s.from[2 * c + 1] >= 0;
             const int far = p.FreeCount() - near - neck.size;
-            if (std::min(near, far) >= MinSide)
+            if (std::min(near, far) >= MinSide) {
+                AddFarCut(p, neck, s, source, sink);
                 return true;
+            }
             for (int c = 0; c < p.Cells(); ++c) {
                 if (p.Visited(c))
                     continue;

@@ -76,7 +76,9 @@ struct Neck {
 // cells a jump from it: the fewest cells every way between them passes,
 // by a flow of one unit per cell. A cut with fewer than 16 free cells on a
 // side is a pocket: that side is added to its end and the flow tried
-// again, three times at most. False, with neck.size 0, when no cut is
+// again, three times at most. The neck is the cut nearest the first end,
+// with the cut of the same width nearest the other end when that is
+// another, no pocket, and both fit. False, with neck.size 0, when no cut is
 // found that small with both sides large enough, the board is under five
 // cells across, or the free cells are too few or fall apart. Proves nothing: it only finds where
 // NeckRunsShort may cut.

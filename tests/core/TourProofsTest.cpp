@@ -333,11 +333,13 @@ TEST_P(FindNeckCase, FindsTheNarrowestCut) {
 INSTANTIATE_TEST_SUITE_P(
     Proofs, FindNeckCase,
     testing::Values(
-        // Two rows visited across the middle but for one column: the two
-        // cells of the gap are all that joins the halves.
+        // Two rows visited across the middle but for one column, with the
+        // knight on the gap's upper cell: the lower cell is all that joins
+        // the halves, and the one cell that jumps to it from the top is
+        // the same cut seen from the top's far end; the neck is both.
         NeckCase{"GapInABand",
                  "......../......../......../N#######/.#######/......../......../........",
-                 "......../......../......../.#######/S#######/......../......../........"},
+                 "......../......../.S....../.#######/S#######/......../......../........"},
         NeckCase{"GapOfTwoColumns",
                  ".........../.........../.........../N##..######/###..######/.........../"
                  ".........../...........",

@@ -440,6 +440,20 @@ INSTANTIATE_TEST_SUITE_P(
                                "............", "....#.......", ".......#....", "............"})}),
     [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
 
+// A 5 x 16 strip, the knight beside the gap of a band, with two cuts of
+// four cells one after another between the strip's far ends: the neck
+// proof needs the one nearer the top, and a flow from the top finds only
+// the other. With the cuts of both sides it is proved in a few thousand
+// nodes; with one it took ten million (48 s).
+TEST(TourSolverTest, AStripWithTwoCutsIsProvedWithBoth) {
+    const Position p =
+        Parse({".....", ".....", ".....", "....#", "...#.", ".....", "###..", "#N#..", "....#",
+               ".....", ".....", ".....", "#....", ".....", ".....", "....."});
+    const TourSolver::Limits limits{std::chrono::hours(1), 50000, nullptr};
+    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+    EXPECT_EQ(r.answer, Answer::NoTour) << r.nodes << " nodes";
+}
+
 // A 16 x 5 position with no tour whose proof takes several rounds, with
 // the tour probe run between them: each probe leaves the position as it
 // found it (its moves taken back, nothing remembered), so the rounds
