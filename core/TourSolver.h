@@ -20,7 +20,9 @@
 // of the jumps sets of cells need from the cells around them. Search goes
 // in rounds of growing size, each breaking ties in a new order, then by
 // the cell the path ends on, and remembers the positions it has proved
-// hopeless (TourSearch.h). The budget reads the steady clock.
+// hopeless; between rounds a cheap probe with restarts looks for a tour
+// only, proving nothing (TourSearch.h). The budget reads the steady
+// clock; every node, the probe's too, counts against Limits::nodes.
 class TourSolver {
 public:
     enum class Answer { Tour, NoTour, Undecided };
