@@ -25,13 +25,13 @@ constexpr int SplitAtOnceUpTo = 30;
 // mostly one where fixing the end proves what the rounds cannot.
 constexpr int SplitAfter = 2;
 
-// The tour probe (ProbeOwed): it is given as many nodes as the search
-// with proofs has spent, where one of its nodes costs a fifth to a tenth
-// as much, so a position with no tour pays about a fifth more time; it
-// finds most tours on large open boards that the search with proofs
-// needs seconds for in milliseconds. It is started once it is owed at
-// least ProbeAtLeast nodes, so that the many small rounds of the split by
-// end do not each start one.
+// The tour probe (ProbeOwed) is given as many nodes in all as the search
+// with proofs has spent; one of its nodes costs a fifth of theirs or
+// less, so a position with no tour pays about a fifth more time (18 % on
+// the slowest hard shapes with none), while half the hard shapes the
+// search left undecided at 2 s have a tour the probe finds in 10 ms to
+// 1.3 s. It is started once it is owed at least ProbeAtLeast nodes, so
+// that the many small rounds of the split by end do not each start one.
 constexpr std::uint64_t ProbeShare = 1;
 constexpr std::uint64_t ProbeAtLeast = 4096;
 // Each of its restarts may visit this many nodes: a wrong turn near the

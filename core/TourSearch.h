@@ -45,11 +45,12 @@ private:
     bool Dfs();
     // The tour probe: restarts of a depth-first search in Warnsdorff's
     // order with ties broken in a new order each restart, pruned only by
-    // the running counts (StrandedCell), run for as many nodes as the
-    // search with proofs has spent since the last one. It finds tours the
-    // rounds' searches miss by a wrong turn near the root, for a fraction
-    // of a proof node's cost. It never proves anything: its nodes are not
-    // remembered as hopeless, and a failure says only that it found none.
+    // the running counts (StrandedCell), run between the rounds until it
+    // has spent as many nodes in all as the search with proofs. It finds
+    // tours the rounds' searches miss by a wrong turn near the root, for
+    // a fraction of a proof node's cost. It never proves anything: its
+    // nodes are not remembered as hopeless, and a failure says only that
+    // it found none.
     // True: the path is a tour; otherwise the position is as it was.
     bool ProbeOwed();
     bool ProbeDfs();
