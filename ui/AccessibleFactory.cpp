@@ -5,14 +5,21 @@
 #include "BoardAccessible.h"
 #include "BoardSurface.h"
 #include "LineEditAccessible.h"
+#include "MenuItemAccessible.h"
 #include "ScoresTable.h"
 #include "ScoresTableAccessible.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QLineEdit>
 
 namespace {
 QAccessibleInterface* Make(const QString& key, QObject* object) {
+    if (key == QLatin1String("QAction")) { // an item of a menu or the menu bar
+        auto* action = static_cast<QAction*>(object);
+        QWidget* owner = MenuItemAccessible::OwnerOf(action);
+        return owner ? new MenuItemAccessible(action, owner) : nullptr;
+    }
     QWidget* w = qobject_cast<QWidget*>(object);
     if (!w)
         return nullptr;

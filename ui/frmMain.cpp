@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "AccessibleFactory.h"
 #include "ArtLabel.h"
 #include "Artwork.h"
 #include "BoardSizeSettings.h"
@@ -98,34 +99,38 @@ frmScores* frmMain::ScoresWindow() const {
 }
 
 void frmMain::BuildMenu() {
+    // "&" marks the letter that picks a menu (with Alt) or an item where it
+    // shows; it is drawn underlined, never as a character, and a screen
+    // reader hears the caption without it. No two items of a menu share one.
+    AccessibleFactory::Install(); // the items' keys, as a reader says them
     menuBar = new QMenuBar(this);
-    QMenu* mnuGame = menuBar->addMenu(QStringLiteral("Игра"));
-    mnuGameNew = mnuGame->addAction(QStringLiteral("Новая"));
+    QMenu* mnuGame = menuBar->addMenu(QStringLiteral("&Игра"));
+    mnuGameNew = mnuGame->addAction(QStringLiteral("&Новая"));
     mnuGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuGameHint = mnuGame->addAction(QStringLiteral("Подсказка"));
+    mnuGameHint = mnuGame->addAction(QStringLiteral("&Подсказка"));
     mnuGameHint->setShortcut(QKeySequence(Qt::Key_F2));
-    mnuGameUndo = mnuGame->addAction(QStringLiteral("Отменить ход"));
+    mnuGameUndo = mnuGame->addAction(QStringLiteral("&Отменить ход"));
     mnuGameUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuGameRedo = mnuGame->addAction(QStringLiteral("Вернуть ход"));
+    mnuGameRedo = mnuGame->addAction(QStringLiteral("&Вернуть ход"));
     mnuGameRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    mnuGamePause = mnuGame->addAction(QStringLiteral("Пауза"));
+    mnuGamePause = mnuGame->addAction(QStringLiteral("Па&уза"));
     mnuGamePause->setShortcuts({QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_P)});
     mnuGamePause->setCheckable(true);
     mnuGame->addSeparator();
-    mnuGameOptions = mnuGame->addAction(QStringLiteral("Настройки..."));
+    mnuGameOptions = mnuGame->addAction(QStringLiteral("Нас&тройки..."));
     mnuGameOptions->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuGameScores = mnuGame->addAction(QStringLiteral("Чемпионы..."));
+    mnuGameScores = mnuGame->addAction(QStringLiteral("&Чемпионы..."));
     mnuGameScores->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuGameReplay = mnuGame->addAction(QStringLiteral("Повтор последней игры..."));
+    mnuGameReplay = mnuGame->addAction(QStringLiteral("Повто&р последней игры..."));
     mnuGameReplay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuGameStatistics = mnuGame->addAction(QStringLiteral("Статистика..."));
+    mnuGameStatistics = mnuGame->addAction(QStringLiteral("&Статистика..."));
     mnuGameStatistics->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuGame->addSeparator();
-    mnuGameExit = mnuGame->addAction(QStringLiteral("Выход"));
+    mnuGameExit = mnuGame->addAction(QStringLiteral("Вы&ход"));
     mnuGameExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("Справка"));
-    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("О программе..."));
+    QMenu* mnuHelp = menuBar->addMenu(QStringLiteral("&Справка"));
+    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&О программе..."));
     mnuHelpAbout->setShortcut(QKeySequence(Qt::Key_F1));
     for (QAction* a :
          {mnuGameNew, mnuGameHint, mnuGameUndo, mnuGameRedo, mnuGamePause, mnuGameReplay,

@@ -55,7 +55,7 @@ TEST_F(PauseTest, ItemFollowsTheUndoItemsWithItsKeys) {
     const QList<QAction*> game = w.menuBar->actions()[0]->menu()->actions();
     ASSERT_GE(game.size(), 5);
     EXPECT_EQ(game[4], w.mnuGamePause);
-    EXPECT_EQ(w.mnuGamePause->text(), "Пауза");
+    EXPECT_EQ(w.mnuGamePause->text(), "Па&уза");
     EXPECT_EQ(w.mnuGamePause->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::Key_Pause), QKeySequence(Qt::Key_P)}));
     EXPECT_TRUE(w.mnuGamePause->isCheckable());

@@ -56,8 +56,8 @@ TEST_F(UndoTest, ItemsFollowTheHintWithTheirShortcuts) {
     EXPECT_EQ(game[1], w.mnuGameHint);
     EXPECT_EQ(game[2], w.mnuGameUndo);
     EXPECT_EQ(game[3], w.mnuGameRedo);
-    EXPECT_EQ(w.mnuGameUndo->text(), "Отменить ход");
-    EXPECT_EQ(w.mnuGameRedo->text(), "Вернуть ход");
+    EXPECT_EQ(w.mnuGameUndo->text(), "&Отменить ход");
+    EXPECT_EQ(w.mnuGameRedo->text(), "&Вернуть ход");
     EXPECT_EQ(w.mnuGameUndo->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
     EXPECT_EQ(w.mnuGameRedo->shortcuts(),
               (QList<QKeySequence>{QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));

@@ -56,20 +56,20 @@ TEST_F(frmMainTest, StartsWithNoGame) {
 TEST_F(frmMainTest, MenuHasTheCaptionsAndShortcuts) {
     const QList<QAction*> top = w.menuBar->actions();
     ASSERT_EQ(top.size(), 2);
-    EXPECT_EQ(top[0]->text(), "Игра");
-    EXPECT_EQ(top[1]->text(), "Справка");
+    EXPECT_EQ(top[0]->text(), "&Игра"); // shown "Игра" (MenuKeysTest)
+    EXPECT_EQ(top[1]->text(), "&Справка");
     struct Item {
         QAction* action;
         const char* caption;
         QKeySequence key;
     };
-    for (const Item& i : {Item{w.mnuGameNew, "Новая", QKeySequence("Ctrl+N")},
-                          Item{w.mnuGameHint, "Подсказка", QKeySequence("F2")},
-                          Item{w.mnuGameOptions, "Настройки...", QKeySequence("Ctrl+O")},
-                          Item{w.mnuGameScores, "Чемпионы...", QKeySequence("Ctrl+C")},
-                          Item{w.mnuGameStatistics, "Статистика...", QKeySequence("Ctrl+S")},
-                          Item{w.mnuGameExit, "Выход", QKeySequence("Ctrl+X")},
-                          Item{w.mnuHelpAbout, "О программе...", QKeySequence("F1")}}) {
+    for (const Item& i : {Item{w.mnuGameNew, "&Новая", QKeySequence("Ctrl+N")},
+                          Item{w.mnuGameHint, "&Подсказка", QKeySequence("F2")},
+                          Item{w.mnuGameOptions, "Нас&тройки...", QKeySequence("Ctrl+O")},
+                          Item{w.mnuGameScores, "&Чемпионы...", QKeySequence("Ctrl+C")},
+                          Item{w.mnuGameStatistics, "&Статистика...", QKeySequence("Ctrl+S")},
+                          Item{w.mnuGameExit, "Вы&ход", QKeySequence("Ctrl+X")},
+                          Item{w.mnuHelpAbout, "&О программе...", QKeySequence("F1")}}) {
         EXPECT_EQ(i.action->text(), QString::fromUtf8(i.caption));
         EXPECT_EQ(i.action->shortcut(), i.key) << i.caption;
     }

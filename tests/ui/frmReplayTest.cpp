@@ -145,7 +145,7 @@ protected:
 };
 
 TEST_F(frmReplayTest, MenuOffersTheLastEndedGameWhileNoneRuns) {
-    EXPECT_EQ(w.mnuGameReplay->text(), "Повтор последней игры...");
+    EXPECT_EQ(w.mnuGameReplay->text(), "Повто&р последней игры...");
     EXPECT_EQ(w.mnuGameReplay->shortcut(), QKeySequence("Ctrl+R"));
     EXPECT_FALSE(w.mnuGameReplay->isEnabled()); // no game has ended
     NewGame(5, 5);
