@@ -210,7 +210,7 @@ TEST_F(frmStatisticsTest, CtrlSOpensItModallyOverTheMainWindowAndEscapeClosesIt)
     EXPECT_TRUE(seen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(w.mnuGameStatistics->isEnabled());
-    EXPECT_EQ(w.mnuGameStatistics->text(), "Статистика...");
+    EXPECT_EQ(w.mnuGameStatistics->text(), "&Статистика...");
 }
 
 TEST_F(frmStatisticsTest, TheKeysWalkTheTablesAndTheButtons) {
