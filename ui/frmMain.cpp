@@ -10,6 +10,7 @@
 #include "GameKeeper.h"
 #include "Looks.h"
 #include "MainLayout.h"
+#include "MenuBar.h"
 #include "MenuStyle.h"
 #include "PauseCover.h"
 #include "Speaker.h"
@@ -103,7 +104,7 @@ void frmMain::BuildMenu() {
     // shows; it is drawn underlined, never as a character, and a screen
     // reader hears the caption without it. No two items of a menu share one.
     AccessibleFactory::Install(); // the items' keys, as a reader says them
-    menuBar = new QMenuBar(this);
+    menuBar = new MenuBar(this);
     QMenu* mnuGame = menuBar->addMenu(QStringLiteral("&Игра"));
     mnuGameNew = mnuGame->addAction(QStringLiteral("&Новая"));
     mnuGameNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));

@@ -557,7 +557,82 @@ def replay(ear):
     close_by_key("Escape", "^Повтор игры$", "the replay")
 
 
+# The menus as the keys reach them: the letter that opens each with Alt
+# (an X key name), its caption and keys, and its items with their keys, in
+# the order the arrows go (over the separators).
+MENUS = (
+    ("Cyrillic_i", "Игра", "Alt+И", (
+        ("Новая", "Ctrl+N"), ("Подсказка", "F2"), ("Отменить ход", "Ctrl+Z"),
+        ("Вернуть ход", "Ctrl+Y, Ctrl+Shift+Z"), ("Пауза", "Pause, P"),
+        ("Настройки...", "Ctrl+O"), ("Чемпионы...", "Ctrl+C"),
+        ("Повтор последней игры...", "Ctrl+R"), ("Статистика...", "Ctrl+S"),
+        ("Выход", "Ctrl+X"))),
+    ("Cyrillic_es", "Справка", "Alt+С", (("О программе...", "F1"),)),
+)
+
+
+# The items greyed before the first game: nothing to ask, take back, bring
+# back, pause or replay yet.
+GREYED_AT_START = ("Подсказка", "Отменить ход", "Вернуть ход", "Пауза",
+                   "Повтор последней игры...")
+
+
+def heard_item(ear, caption, keys, greyed):
+    """A menu item the focus went to, heard with its keys: on the bus, its
+    name, whether it is greyed and the accelerator in its key binding
+    (AT-SPI's "mnemonic;path;accelerator"); from Orca, one line."""
+    if isinstance(ear, OrcaEar):
+        ear.expect("%s%s %s." % (caption, " grayed" if greyed else "", keys))
+        return
+    got = ear.expect(caption)
+    binding = got[2].queryAction().getKeyBinding(0).split(";")
+    if len(binding) != 3 or binding[2] != keys:
+        fail("%r has the key binding %r, not the keys %r" % (caption, ";".join(binding), keys))
+    if got[2].getState().contains(ear.pyatspi.STATE_SENSITIVE) == greyed:
+        fail("%r is%s greyed" % (caption, "" if greyed else " not"))
+
+
+def walk_menus(ear, greyed=GREYED_AT_START):
+    """Each menu opened with Alt and its letter, every item walked with the
+    arrows and heard with its keys, then the menu left with Escape; then
+    the same with Alt alone, Down into the first menu and Right to the
+    next. Orca says the menu bar's item only as the menu closes: the
+    first item's focus follows at once."""
+    for letter, caption, keys, items in MENUS:
+        def item(i):
+            heard_item(ear, *items[i], items[i][0] in greyed)
+
+        ear.quiet()
+        xdo("key", "alt+" + letter)
+        if not isinstance(ear, OrcaEar):
+            heard_item(ear, caption, keys, False)
+        item(0)
+        for i in range(1, len(items)):
+            xdo("key", "Down")
+            item(i)
+        if len(items) > 1:
+            xdo("key", "Down")  # round to the first again
+            item(0)
+        xdo("key", "Escape")  # back to the menu bar
+        heard_item(ear, caption, keys, False)
+        xdo("key", "Escape")  # and out of it
+    (_, first, first_keys, first_items), (_, second, second_keys, second_items) = MENUS
+    ear.quiet()
+    xdo("key", "alt")
+    heard_item(ear, first, first_keys, False)
+    xdo("key", "Down")
+    heard_item(ear, *first_items[0], first_items[0][0] in greyed)
+    xdo("key", "Right")
+    if not isinstance(ear, OrcaEar):
+        heard_item(ear, second, second_keys, False)
+    heard_item(ear, *second_items[0], second_items[0][0] in greyed)
+    xdo("key", "Escape")
+    heard_item(ear, second, second_keys, False)
+    xdo("key", "Escape")
+
+
 def play(ear):
+    walk_menus(ear)
     board = Board()
     ear.quiet()
     xdo("key", "ctrl+n")

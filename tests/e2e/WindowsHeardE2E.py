@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Every window by ear: Orca listens while a blind player uses the options
-dialog, the champions window, the About window and the keys that change
-nothing on the board, and each result is checked against the lines Orca
-speaks (its debug file).
+dialog, the champions window, the About window, the menus by their letters
+and the keys that change nothing on the board, and each result is checked
+against the lines Orca speaks (its debug file).
 
     WindowsHeardE2E.py GAME [CASE...]   the cases named (all of them unless given):
-                                        options silent_keys champions about
+                                        options silent_keys champions about menus
 
 The session, Orca and the keys are those of ScreenReaderE2E.py; each case
 starts the game anew, with one Orca listening throughout. Exits 0
@@ -200,12 +200,32 @@ def about(ear, tmp):
     g.quit(ear)
 
 
+def menus(ear, tmp):
+    """Each menu opened by Alt and its letter, its items heard with their
+    keys; an item's letter does what the item does."""
+    g = Game(tmp, "menus", 5, 5)
+    ear.expect("Чтобы начать игру, нажмите Ctrl+N")  # with the window, at start
+    sr.walk_menus(ear)
+    key(ear, "alt+Cyrillic_i", "Новая Ctrl+N")
+    key(ear, "Cyrillic_en", "Новая игра, поле 5 на 5")
+    key(ear, "alt+Cyrillic_es", "О программе... F1")
+    key(ear, "Cyrillic_o", "О программе", "OK push button")
+    key(ear, "Return")
+    g.gone("О программе")
+    g.focus()
+    key(ear, "alt+Cyrillic_i", "Новая Ctrl+N")
+    key(ear, "Cyrillic_che", "Чемпионы dialog", "OK push button")
+    key(ear, "Return")
+    g.gone("Чемпионы")
+    g.quit(ear)
+
+
 def main():
     tmp = tempfile.mkdtemp(prefix="vt-windows-")
     session = sr.Session(tmp)
     ok = False
     try:
-        cases = (options, silent_keys, champions, about)
+        cases = (options, silent_keys, champions, about, menus)
         chosen = [c for c in cases if c.__name__ in sys.argv[2:]] or cases
         if sr.other_orca():
             sr.skip("another Orca of this user runs on this machine (one per user)")

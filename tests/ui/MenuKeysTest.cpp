@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSet>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,54 @@ TEST_F(MenuKeysTest, AnItemsLetterPicksIt) {
     ASSERT_NE(w.ScoresWindow(), nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.ScoresWindow()));
     w.ScoresWindow()->close();
+}
+
+// The keys as a window system sends them: spontaneous events.
+void Real(QTest::KeyAction action, QWindow* to, Qt::Key key, Qt::KeyboardModifiers mods,
+          const QString& text = {}) {
+    QTest::sendKeyEvent(action, to, key, text, mods);
+}
+
+// A key as a screen reader hands it back once it has seen it: Qt's AT-SPI
+// bridge posts a copy to what the key went to, the main window's window
+// while no widget has the keyboard. Not spontaneous.
+void Copy(QWindow* to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QKeyEvent copy(type, key, mods);
+    QCoreApplication::sendEvent(to, &copy);
+}
+
+// Alt alone puts the bar in its keyboard mode on its first menu; the copies
+// of the same press and release that a reader hands back after it change
+// nothing.
+TEST_F(MenuKeysTest, AltAloneStaysOnTheBarWhenAReaderHandsTheKeysBack) {
+    QWindow* win = w.windowHandle();
+    Real(QTest::Press, win, Qt::Key_Alt, Qt::AltModifier);
+    Real(QTest::Release, win, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_EQ(w.menuBar->activeAction(), w.menuBar->actions()[0]);
+    Copy(win, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    Copy(win, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(w.menuBar->activeAction(), w.menuBar->actions()[0]);
+    Real(QTest::Press, win, Qt::Key_Escape, Qt::NoModifier);
+    Real(QTest::Release, win, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(w.menuBar->activeAction(), nullptr);
+}
+
+// A menu opened with Alt and its letter stays open when a reader hands the
+// Alt key's press and release back after them.
+TEST_F(MenuKeysTest, AMenuOpenedByItsLetterStaysOpenWhenAReaderHandsTheKeysBack) {
+    QWindow* win = w.windowHandle();
+    QMenu* game = w.menuBar->actions()[0]->menu();
+    Real(QTest::Press, win, Qt::Key_Alt, Qt::AltModifier);
+    Real(QTest::Press, win, Qt::Key(u'И'), Qt::AltModifier, QStringLiteral("и"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game));
+    Real(QTest::Release, game->windowHandle(), Qt::Key(u'И'), Qt::AltModifier, QStringLiteral("и"));
+    Real(QTest::Release, game->windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(game->isVisible());
+    Copy(win, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    Copy(win, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_TRUE(game->isVisible());
+    EXPECT_EQ(game->activeAction(), w.mnuGameNew);
+    game->close();
 }
 
 } // namespace
