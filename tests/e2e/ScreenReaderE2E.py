@@ -593,42 +593,42 @@ def heard_item(ear, caption, keys, greyed):
 
 
 def walk_menus(ear, greyed=GREYED_AT_START):
-    """Each menu opened with Alt and its letter, every item walked with the
-    arrows and heard with its keys, then the menu left with Escape; then
-    the same with Alt alone, Down into the first menu and Right to the
-    next. Orca says the menu bar's item only as the menu closes: the
-    first item's focus follows at once."""
-    for letter, caption, keys, items in MENUS:
-        def item(i):
-            heard_item(ear, *items[i], items[i][0] in greyed)
+    """Alt alone, Down into the first menu and Right to the next; then each
+    menu opened with Alt and its letter, every item walked with the arrows
+    and heard with its keys, and the menu left with Escape. Orca says the
+    menu bar's item only as the menu closes: the first item's focus
+    follows at once."""
+    def item(items, i):
+        heard_item(ear, *items[i], items[i][0] in greyed)
 
-        ear.quiet()
-        xdo("key", "alt+" + letter)
-        if not isinstance(ear, OrcaEar):
-            heard_item(ear, caption, keys, False)
-        item(0)
-        for i in range(1, len(items)):
-            xdo("key", "Down")
-            item(i)
-        if len(items) > 1:
-            xdo("key", "Down")  # round to the first again
-            item(0)
-        xdo("key", "Escape")  # back to the menu bar
-        heard_item(ear, caption, keys, False)
-        xdo("key", "Escape")  # and out of it
     (_, first, first_keys, first_items), (_, second, second_keys, second_items) = MENUS
     ear.quiet()
     xdo("key", "alt")
     heard_item(ear, first, first_keys, False)
     xdo("key", "Down")
-    heard_item(ear, *first_items[0], first_items[0][0] in greyed)
+    item(first_items, 0)
     xdo("key", "Right")
     if not isinstance(ear, OrcaEar):
         heard_item(ear, second, second_keys, False)
-    heard_item(ear, *second_items[0], second_items[0][0] in greyed)
-    xdo("key", "Escape")
+    item(second_items, 0)
+    xdo("key", "Escape")  # back to the menu bar
     heard_item(ear, second, second_keys, False)
-    xdo("key", "Escape")
+    xdo("key", "Escape")  # and out of it
+    for letter, caption, keys, items in MENUS:
+        ear.quiet()
+        xdo("key", "alt+" + letter)
+        if not isinstance(ear, OrcaEar):
+            heard_item(ear, caption, keys, False)
+        item(items, 0)
+        for i in range(1, len(items)):
+            xdo("key", "Down")
+            item(items, i)
+        if len(items) > 1:
+            xdo("key", "Down")  # round to the first again
+            item(items, 0)
+        xdo("key", "Escape")
+        heard_item(ear, caption, keys, False)
+        xdo("key", "Escape")
 
 
 def play(ear):
