@@ -596,15 +596,19 @@ def walk_menus(ear, greyed=GREYED_AT_START):
     """Alt alone, Down into the first menu and Right to the next; then each
     menu opened with Alt and its letter, every item walked with the arrows
     and heard with its keys, and the menu left with Escape. Orca says the
-    menu bar's item only as the menu closes: the first item's focus
-    follows at once."""
+    menu bar's item as the menu closes; as it opens, the first item's
+    focus follows at once."""
     def item(items, i):
         heard_item(ear, *items[i], items[i][0] in greyed)
 
     (_, first, first_keys, first_items), (_, second, second_keys, second_items) = MENUS
     ear.quiet()
     xdo("key", "alt")
-    heard_item(ear, first, first_keys, False)
+    # Orca takes a focus it finds while it looks at a key as its own without
+    # a word: Alt tapped as fast as xdotool taps it can be in the bar before
+    # Orca has looked at the press.
+    if not isinstance(ear, OrcaEar):
+        heard_item(ear, first, first_keys, False)
     xdo("key", "Down")
     item(first_items, 0)
     xdo("key", "Right")
