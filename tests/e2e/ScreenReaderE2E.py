@@ -635,7 +635,32 @@ def walk_menus(ear, greyed=GREYED_AT_START):
         xdo("key", "Escape")
 
 
+def window_active(ear):
+    """Waits until the main window is the active one for the program: a
+    change of activation between Alt's press and its release keeps the bar
+    from taking the keys. Orca says the window as it becomes active."""
+    if isinstance(ear, OrcaEar):
+        ear.expect("Чтобы начать игру, нажмите Ctrl+N")
+        return
+    pyatspi = ear.pyatspi
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        for app in pyatspi.Registry.getDesktop(0):
+            for frame in app or ():
+                try:
+                    if frame.name.startswith("[Ворлен Тиск]") and \
+                            frame.getState().contains(pyatspi.STATE_ACTIVE):
+                        return
+                except Exception:  # a window gone while it was read
+                    pass
+        if time.monotonic() > deadline:
+            fail("the main window never became active")
+        ear.context.iteration(False)
+        time.sleep(0.02)
+
+
 def play(ear):
+    window_active(ear)
     walk_menus(ear)
     board = Board()
     ear.quiet()
