@@ -592,47 +592,58 @@ def heard_item(ear, caption, keys, greyed):
         fail("%r is%s greyed" % (caption, "" if greyed else " not"))
 
 
-def walk_menus(ear, greyed=GREYED_AT_START):
-    """Alt alone, Down into the first menu and Right to the next; then each
-    menu opened with Alt and its letter, every item walked with the arrows
-    and heard with its keys, and the menu left with Escape. Orca says the
-    menu bar's item as the menu closes; as it opens, the first item's
-    focus follows at once."""
-    def item(items, i):
-        heard_item(ear, *items[i], items[i][0] in greyed)
-
+def walk_bar(ear, greyed=GREYED_AT_START):
+    """Before the first game: Alt alone, Down into the first menu, Right to
+    the next, and out with Escape. Orca takes a focus it finds while it
+    looks at a key as its own, without a word: Alt tapped as fast as
+    xdotool taps it can put the bar on its first menu before Orca has
+    looked at the press, so with Orca that item is not awaited."""
     (_, first, first_keys, first_items), (_, second, second_keys, second_items) = MENUS
     ear.quiet()
     xdo("key", "alt")
-    # Orca takes a focus it finds while it looks at a key as its own without
-    # a word: Alt tapped as fast as xdotool taps it can be in the bar before
-    # Orca has looked at the press.
     if not isinstance(ear, OrcaEar):
         heard_item(ear, first, first_keys, False)
     xdo("key", "Down")
-    item(first_items, 0)
+    heard_item(ear, *first_items[0], first_items[0][0] in greyed)
     xdo("key", "Right")
     if not isinstance(ear, OrcaEar):
         heard_item(ear, second, second_keys, False)
-    item(second_items, 0)
+    heard_item(ear, *second_items[0], second_items[0][0] in greyed)
     xdo("key", "Escape")  # back to the menu bar
     heard_item(ear, second, second_keys, False)
     xdo("key", "Escape")  # and out of it
+
+
+def walk_menus(ear, greyed=GREYED_AT_START, back=None):
+    """Each menu opened with Alt and its letter, every item walked with the
+    arrows and heard with its keys, and the menu left with Escape. Orca
+    says the menu bar's item as the menu closes; as it opens, the first
+    item's focus follows at once. Walked with a game on the board (its
+    items greyed as at the start, before the first placement): leaving the
+    bar gives the keyboard back to the board, which the bus hears as
+    `back`. (Before the first game no widget has the keyboard, the bar
+    keeps it once left, and under Orca the next Alt then now and then goes
+    unseen.)"""
     for letter, caption, keys, items in MENUS:
+        def item(i):
+            heard_item(ear, *items[i], items[i][0] in greyed)
+
         ear.quiet()
         xdo("key", "alt+" + letter)
         if not isinstance(ear, OrcaEar):
             heard_item(ear, caption, keys, False)
-        item(items, 0)
+        item(0)
         for i in range(1, len(items)):
             xdo("key", "Down")
-            item(items, i)
+            item(i)
         if len(items) > 1:
             xdo("key", "Down")  # round to the first again
-            item(items, 0)
-        xdo("key", "Escape")
+            item(0)
+        xdo("key", "Escape")  # back to the menu bar
         heard_item(ear, caption, keys, False)
-        xdo("key", "Escape")
+        xdo("key", "Escape")  # and out of it
+        if back and not isinstance(ear, OrcaEar):
+            ear.until(back)
 
 
 def window_active(ear):
@@ -661,11 +672,12 @@ def window_active(ear):
 
 def play(ear):
     window_active(ear)
-    walk_menus(ear)
+    walk_bar(ear)
     board = Board()
     ear.quiet()
     xdo("key", "ctrl+n")
     ear.expect("Доска")
+    walk_menus(ear, back="Доска")
     frame = ((W - 1) // 2, (H - 1) // 2)
 
     def key(k, expect):

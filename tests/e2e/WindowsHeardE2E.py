@@ -205,6 +205,8 @@ def menus(ear, tmp):
     keys; an item's letter does what the item does."""
     g = Game(tmp, "menus", 5, 5)
     ear.expect("Чтобы начать игру, нажмите Ctrl+N")  # with the window, at start
+    sr.walk_bar(ear)
+    key(ear, "ctrl+n", "Новая игра, поле 5 на 5")
     sr.walk_menus(ear)
     key(ear, "alt+Cyrillic_i", "Новая Ctrl+N")
     key(ear, "Cyrillic_en", "Новая игра, поле 5 на 5")
