@@ -12,8 +12,12 @@ bool MenuBar::IsAltCopy(const QEvent* event) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        const int key = static_cast<const QKeyEvent*>(event)->key();
-        return !event->spontaneous() && (key == Qt::Key_Alt || key == Qt::Key_Meta);
+        // The bridge makes its copy anew, with no time: a key the window
+        // system sent carries the time it was pressed, also where Qt hands
+        // it on to a widget as a non-spontaneous shortcut-override event.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        return !event->spontaneous() && key->timestamp() == 0 &&
+               (key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta);
     }
     default:
         return false;

@@ -7,7 +7,7 @@ class QActionEvent;
 // The main window's menu bar: Qt's own, but it and its menus are deaf to
 // the copies of the Alt key that a screen reader hands back. Qt's AT-SPI
 // bridge holds every key back until the reader has seen it, and then sends
-// the program a copy (not spontaneous, as no window system sent it); by
+// the program a copy (not spontaneous, and made anew with no time); by
 // then the key itself has gone through the bar already. So each Alt press
 // and release reached the bar twice, and Alt tapped alone turned its
 // keyboard mode on and at once off again whenever the release came before

@@ -183,8 +183,8 @@ void Real(QTest::KeyAction action, QWindow* to, Qt::Key key, Qt::KeyboardModifie
 }
 
 // A key as a screen reader hands it back once it has seen it: Qt's AT-SPI
-// bridge posts a copy to what the key went to, the main window's window
-// while no widget has the keyboard. Not spontaneous.
+// bridge posts a copy, made anew (no time), to what the key went to, the
+// main window's window while no widget has the keyboard. Not spontaneous.
 void Copy(QWindow* to, QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers mods) {
     QKeyEvent copy(type, key, mods);
     QCoreApplication::sendEvent(to, &copy);
@@ -222,6 +222,22 @@ TEST_F(MenuKeysTest, AMenuOpenedByItsLetterStaysOpenWhenAReaderHandsTheKeysBack)
     EXPECT_TRUE(game->isVisible());
     EXPECT_EQ(game->activeAction(), w.mnuGameNew);
     game->close();
+}
+
+// Alt alone reaches the bar while the board has the keyboard too, where Qt
+// hands the key's shortcut-override event on to the board, not as from the
+// window system; and Escape gives the keyboard back to the board.
+TEST_F(MenuKeysTest, AltAloneReachesTheBarWhileTheBoardHasTheKeyboard) {
+    NewGame(5, 5);
+    ASSERT_EQ(w.focusWidget(), static_cast<QWidget*>(w.picScr));
+    QWindow* win = w.windowHandle();
+    Real(QTest::Press, win, Qt::Key_Alt, Qt::AltModifier);
+    Real(QTest::Release, win, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(w.menuBar->activeAction(), w.menuBar->actions()[0]);
+    Real(QTest::Press, win, Qt::Key_Escape, Qt::NoModifier);
+    Real(QTest::Release, win, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(w.menuBar->activeAction(), nullptr);
+    EXPECT_EQ(w.focusWidget(), static_cast<QWidget*>(w.picScr));
 }
 
 } // namespace
