@@ -12,6 +12,11 @@
 # explorer, which owns the desktop, always ends with 0: the program's own
 # exit code comes back through a file that cmd writes once it has ended.
 set -euo pipefail
+# Without the address space's randomization, as scripts/test-windows.sh
+# runs it (the reason is there), also when started by hand.
+if (((0x$(cat /proc/self/personality) & 0x0040000) == 0)); then
+  exec setarch "$(uname -m)" --addr-no-randomize "$BASH" "$0" "$@"
+fi
 export WINEPREFIX=${VT_WINEPREFIX:?VT_WINEPREFIX is not set: run through scripts/test-windows.sh}
 export WINEPATH=${VT_WINEPATH:-}
 # Quiet, but for the loader's errors: a missing DLL says which.

@@ -12,6 +12,17 @@
 # Everything else goes to build-windows/ (the Wine prefix too); each step's
 # output goes to build-windows/logs/, and a failing step shows its log.
 set -euo pipefail
+# Debian's Wine has no preloader, and its loader is linked at a fixed
+# address with its heap right after it, which the kernel moves up by as much
+# as a gigabyte at random. About one Wine program start in a thousand the
+# heap lands where Wine maps its shared user data (0x7ffe0000), and that
+# program ends at once with 1, saying nothing (its error channel is quiet):
+# a test program is told "Internal error" when it starts one. With the
+# address space's randomization off the heap is always in the same harmless
+# place; the whole run, and every program it starts, goes without it.
+if (((0x$(cat /proc/self/personality) & 0x0040000) == 0)); then
+  exec setarch "$(uname -m)" --addr-no-randomize "$BASH" "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 root=$PWD
 started=$(date +%s)

@@ -1305,6 +1305,32 @@ TEST_F(KeptGameE2E, ADamagedKeptFileGivesAMessageAndANormalStart) {
     EXPECT_TRUE(KeptWithSteps(1, 1));
 }
 
+// Debian's Wine has no preloader, and its loader is linked at a fixed
+// address with its heap right after it, which the kernel moves up by as
+// much as a gigabyte at random. About one Windows program start in a
+// thousand the heap lands where Wine has to map its shared user data
+// (0x7ffe0000); that program ends at once with 1 ("failed to map the shared
+// user data", on an error channel the runs keep quiet), and a program that
+// started it is told "Internal error". So the Windows programs run with
+// the address space's randomization off (ADDR_NO_RANDOMIZE), which their
+// own children inherit.
+TEST_F(KeptGameE2E, UnderWineTheGameRunsWithItsAddressesInTheirFixedPlace) {
+    if (!UnderWine())
+        GTEST_SKIP() << "a fault of Wine's loader";
+    WriteSettings(3, 3);
+    Start();
+    std::vector<std::string> personalities;
+    for (pid_t p : Descendants(game->Pid()))
+        if (ReadText("/proc/" + std::to_string(p) + "/cmdline").find("vorlen-tisk.exe") !=
+            std::string::npos)
+            personalities.push_back(ReadText("/proc/" + std::to_string(p) + "/personality"));
+    ASSERT_FALSE(personalities.empty()) << "no process of the game found";
+    constexpr unsigned long addrNoRandomize = 0x0040000;
+    for (const std::string& text : personalities)
+        EXPECT_NE(std::stoul(text, nullptr, 16) & addrNoRandomize, 0u)
+            << "the game runs with a personality of " << text;
+}
+
 // Two copies at once keep two games; a later start brings back the one no
 // running copy holds.
 TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
