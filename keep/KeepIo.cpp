@@ -5,6 +5,8 @@
 #include <utility>
 
 #ifdef _WIN32
+#include "WindowsErrno.h"
+
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -26,34 +28,8 @@ ScoreFileStatus Failure(ScoreFileStatus::Kind kind, int error) {
 }
 
 #ifdef _WIN32
-// The system's error as the errno value the callers know.
 int Errno(DWORD e) {
-    switch (e) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-        return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EBUSY;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case 1295: // ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack
-        return ScoreFileStatus::QuotaExceeded;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return EEXIST;
-    default:
-        return EIO;
-    }
+    return ErrnoOfWindowsError(e, EIO);
 }
 ScoreFileStatus LastFailure(ScoreFileStatus::Kind kind) {
     return Failure(kind, Errno(GetLastError()));

@@ -6,6 +6,8 @@
 #include <thread>
 
 #ifdef _WIN32
+#include "WindowsErrno.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -34,37 +36,10 @@ int NotRegular(int fd) {
     const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     return GetFileType(h) == FILE_TYPE_DISK ? 0 : ScoreFileStatus::NotAFile;
 }
-// ERROR_DISK_QUOTA_EXCEEDED, which MinGW's headers lack.
-constexpr DWORD DiskQuotaExceeded = 1295;
-
-// The C library folds many of the system's errors into EACCES or EINVAL;
-// the ones a player can meet keep their own meaning here.
+// SetLastError(0) before each call: an error the system did not give is
+// the C library's own.
 int LastError() {
-    switch (GetLastError()) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EBUSY;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case DiskQuotaExceeded:
-        return ScoreFileStatus::QuotaExceeded;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_CANT_RESOLVE_FILENAME:
-        return ELOOP;
-    case ERROR_CRC:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT:
-    case ERROR_IO_DEVICE:
-        return EIO;
-    default:
-        return errno;
-    }
+    return ErrnoOfWindowsError(GetLastError(), errno);
 }
 // One byte far beyond any data is the lock: Windows locks are mandatory,
 // and locking the table itself would keep other programs from reading it.
