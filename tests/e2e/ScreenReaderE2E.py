@@ -230,6 +230,22 @@ class Session:
             except ProcessLookupError:
                 pass
 
+    def end(self, tmp):
+        """Ends every process of the session and removes its folder (kept
+        with VT_KEEP set); fails if one of them still runs."""
+        self.close()
+        left = self.left_behind()
+        deadline = time.monotonic() + TIMEOUT
+        while left and time.monotonic() < deadline:  # a zombie's last moments
+            time.sleep(0.05)
+            left = self.left_behind()
+        if os.environ.get("VT_KEEP") is None:
+            shutil.rmtree(tmp, ignore_errors=True)
+        else:
+            print("kept", tmp)
+        if left:
+            fail("processes of the session still run:\n  " + "\n  ".join(left))
+
     def left_behind(self):
         """The processes still alive that were started in this session,
         known by the session's mark in their environment."""
@@ -500,18 +516,7 @@ def main():
         if game and game.poll() is None:
             game.terminate()
             game.wait(10)
-        session.close()
-        left = session.left_behind()
-        deadline = time.monotonic() + TIMEOUT
-        while left and time.monotonic() < deadline:  # a zombie's last moments
-            time.sleep(0.05)
-            left = session.left_behind()
-        if os.environ.get("VT_KEEP") is None:
-            shutil.rmtree(tmp, ignore_errors=True)
-        else:
-            print("kept", tmp)
-        if left:
-            fail("processes of the session still run:\n  " + "\n  ".join(left))
+        session.end(tmp)
     if ok:
         print("OK: a whole game heard key by key, and its replay", flush=True)
 

@@ -17,7 +17,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import shutil
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ScreenReaderE2E as sr  # noqa: E402
@@ -242,18 +241,7 @@ def main():
     finally:
         for g in GAMES:
             g.kill()
-        session.close()
-        left = session.left_behind()
-        deadline = time.monotonic() + sr.TIMEOUT
-        while left and time.monotonic() < deadline:  # a zombie's last moments
-            time.sleep(0.05)
-            left = session.left_behind()
-        if os.environ.get("VT_KEEP") is None:
-            shutil.rmtree(tmp, ignore_errors=True)
-        else:
-            print("kept", tmp)
-        if left:
-            fail("processes of the session still run:\n  " + "\n  ".join(left))
+        session.end(tmp)
     if ok:
         print("OK: every window heard", flush=True)
 
