@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildlessAccessible.h"
+
 #include <QAccessibleInterface>
 #include <QPoint>
 #include <QPointer>
@@ -12,25 +14,18 @@ class QWidget;
 // interface owns it through Qt's accessibility cache; a cell that has to
 // be spoken again is replaced by a new one, because readers stay silent
 // on a focus event for the object they already stand on.
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class CellAccessible : public ChildlessAccessible, public QAccessibleTableCellInterface {
 public:
     // readOut belongs to surface, and is read only while surface lives.
     CellAccessible(QWidget* surface, const BoardReadOut* readOut, QPoint cell);
 
     QPoint Cell() const { return m_cell; }
 
-    // QAccessibleInterface
+    // QAccessibleInterface (what ChildlessAccessible leaves)
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildlessAccessible.h"
+
 #include <QAccessibleInterface>
 #include <QPointer>
 
@@ -10,23 +12,16 @@ class ScoresTable;
 // column's header. A cell to be spoken again is replaced by a new one
 // (ScoresTableAccessible::Renewed), as readers stay silent on a focus event
 // for the object they already stand on.
-class ScoreCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class ScoreCellAccessible : public ChildlessAccessible, public QAccessibleTableCellInterface {
 public:
     // row -1 is the column's header.
     ScoreCellAccessible(ScoresTable* table, int row, int column);
 
-    // QAccessibleInterface
+    // QAccessibleInterface (what ChildlessAccessible leaves)
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChildlessAccessible.h"
+
 #include <QAccessibleInterface>
 #include <QPointer>
 #include <QString>
@@ -9,22 +11,15 @@ class QWidget;
 // One line said to a screen reader (Speaker): a text with no object of its
 // own that the reader's focus goes to inside a widget, while the keyboard
 // stays where it was. Its place on the screen is the widget's.
-class SpokenLine : public QAccessibleInterface {
+class SpokenLine : public ChildlessAccessible {
 public:
     SpokenLine(QWidget* where, QString text);
 
-    // QAccessibleInterface
+    // QAccessibleInterface (what ChildlessAccessible leaves)
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;
