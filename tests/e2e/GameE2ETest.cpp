@@ -386,6 +386,22 @@ protected:
         return shot.copy(QRect(at, art.size())) == art;
     }
 
+    // Ctrl+N to the main window, then where its w x h board starts once the
+    // board shows the plain picture at `cell`: read on each try, since the
+    // window may still be taking its new size and place. Empty when no
+    // such board shows.
+    std::optional<QPoint> NewBoard(int w, int h, QPoint cell) {
+        Focus(main);
+        Xdo("key ctrl+n");
+        QPoint origin;
+        if (!Eventually([&](const QImage& s) {
+                origin = BoardOrigin(w, h);
+                return CellShows(s, origin, cell.x(), cell.y(), 0);
+            }))
+            return std::nullopt;
+        return origin;
+    }
+
     // Closes the end-of-game box with Enter: the scores window that opens
     // then, or empty if either is missing.
     std::string CloseEndBoxForScores() {
@@ -474,14 +490,9 @@ TEST_P(ScaledGameE2E, PlacesTheKnightAndShowsHintsAndVisitedCells) {
         GTEST_SKIP() << "Wine hands no QT_SCALE_FACTOR to a Windows program";
     WriteSettings(8, 8);
     Start(GetParam());
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(8, 8);
-        return CellShows(s, origin, 0, 0, 0);
-    })) << "no plain board after Ctrl+N";
+    const std::optional<QPoint> shown = NewBoard(8, 8, {0, 0});
+    ASSERT_TRUE(shown) << "no plain board after Ctrl+N";
+    QPoint origin = *shown;
     ClickCell(origin, 3, 3);
     ClickCell(origin, 4, 5);
 
@@ -523,14 +534,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledGameE2E, testing::Values(1.0, 2.0),
 TEST_F(GameE2E, QualifyingGameStoresTheTypedName) {
     WriteSettings(3, 3);
     Start();
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is, once the window has taken its new size.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(3, 3);
-        return CellShows(s, origin, 1, 1, 0);
-    }));
+    const std::optional<QPoint> shown = NewBoard(3, 3, {1, 1});
+    ASSERT_TRUE(shown);
+    QPoint origin = *shown;
     PressCell(origin, 1, 1); // the end at once: its box may cover the knight
 
     const std::string scores = CloseEndBoxForScores();
@@ -560,13 +566,9 @@ TEST_F(GameE2E, GamesEndedAndLeftLandInTheHistory) {
     WriteSettings(3, 3);
     Start();
     const std::size_t before = History().size();
-    Focus(main);
-    Xdo("key ctrl+n");
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(3, 3);
-        return CellShows(s, origin, 1, 1, 0);
-    }));
+    const std::optional<QPoint> shown = NewBoard(3, 3, {1, 1});
+    ASSERT_TRUE(shown);
+    QPoint origin = *shown;
     // The centre of 3 x 3 has no move: stuck at once. The end box may stand
     // over the cell before a screenshot shows the knight, so the box is
     // what tells that the click was taken.
@@ -655,14 +657,7 @@ TEST_F(GameE2E, HostileStoredSizeReadsAsEight) {
 TEST_F(GameE2E, GamePlayedWithKeysOnly) {
     WriteSettings(3, 3);
     Start();
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(3, 3);
-        return CellShows(s, origin, 1, 1, 0);
-    }));
+    ASSERT_TRUE(NewBoard(3, 3, {1, 1}));
     // Stuck on (2, 1) after eight placements: 89 % of the board.
     QPoint cursor(1, 1); // the centre; the first key only shows it
     std::string keys = "Up";
@@ -874,14 +869,9 @@ TEST_P(WindowsScalingE2E, ScalesTheWindowsAndKeepsCellsCrisp) {
     SetDpi(dpi);
     WriteSettings(3, 3);
     Start(f);
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(3, 3);
-        return CellShows(s, origin, 0, 0, 0);
-    })) << "no crisp plain board after Ctrl+N";
+    const std::optional<QPoint> shown = NewBoard(3, 3, {0, 0});
+    ASSERT_TRUE(shown) << "no crisp plain board after Ctrl+N";
+    QPoint origin = *shown;
     EXPECT_EQ(GeometryOf(main).w, int(std::lround(256 * f))); // 3 x 3: 3840 twips wide
     ClickCell(origin, 0, 0);
     ASSERT_TRUE(Eventually([&](const QImage& s) { return CellShows(s, origin, 0, 0, 4); }))
@@ -1018,14 +1008,9 @@ TEST_F(UndoE2E, TourWithAnUndoAndARedoLeavesTheScoresAlone) {
     WriteBytes(dir / "hs.dat", table);
     WriteSettings(5, 5);
     Start();
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(5, 5);
-        return CellShows(s, origin, 2, 2, 0);
-    }));
+    const std::optional<QPoint> shown = NewBoard(5, 5, {2, 2});
+    ASSERT_TRUE(shown);
+    QPoint origin = *shown;
     const auto piece = [&](std::size_t i) { return 4 + Board::Parity(tour[i].x, tour[i].y); };
 
     QPoint cursor(2, 2); // the centre; the first key only shows it
@@ -1204,14 +1189,9 @@ TEST_F(KeptGameE2E, AKilledGameComesBackPausedWithTheSameBoardAndCounters) {
     const std::vector<Cell> tour = FindKnightTour(5, 5).value();
     WriteSettings(5, 5);
     Start();
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(5, 5);
-        return CellShows(s, origin, 2, 2, 0);
-    }));
+    const std::optional<QPoint> shown = NewBoard(5, 5, {2, 2});
+    ASSERT_TRUE(shown);
+    QPoint origin = *shown;
     for (std::size_t i = 0; i < 5; ++i)
         ClickCell(origin, tour[i].x, tour[i].y);
     ASSERT_TRUE(Eventually([&](const QImage& s) {
@@ -1293,14 +1273,9 @@ TEST_F(KeptGameE2E, ADamagedKeptFileGivesAMessageAndANormalStart) {
     EXPECT_EQ(ReadBytes(DataFolder() / "game-1.vtg.short-1"),
               "vorlen-tisk game 1\nseconds 12 0\nboard 5x5 1 -- 0,");
     // The start as usual: the settings' board, a game that plays.
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(3, 3);
-        return CellShows(s, origin, 1, 1, 0);
-    }));
+    const std::optional<QPoint> shown = NewBoard(3, 3, {1, 1});
+    ASSERT_TRUE(shown);
+    QPoint origin = *shown;
     ClickCell(origin, 0, 0);
     EXPECT_TRUE(KeptWithSteps(1, 1));
 }
@@ -1336,14 +1311,9 @@ TEST_F(KeptGameE2E, UnderWineTheGameRunsWithItsAddressesInTheirFixedPlace) {
 TEST_F(KeptGameE2E, TwoCopiesNeverTakeEachOthersGame) {
     WriteSettings(5, 5);
     Start(); // A
-    Focus(main);
-    Xdo("key ctrl+n");
-    // Where the board is once the window has settled: read on each try.
-    QPoint origin;
-    ASSERT_TRUE(Eventually([&](const QImage& s) {
-        origin = BoardOrigin(5, 5);
-        return CellShows(s, origin, 2, 2, 0);
-    }));
+    const std::optional<QPoint> shown = NewBoard(5, 5, {2, 2});
+    ASSERT_TRUE(shown);
+    QPoint origin = *shown;
     ClickCell(origin, 0, 0);
     ClickCell(origin, 1, 2);
     ASSERT_TRUE(KeptWithSteps(1, 2));
