@@ -32,6 +32,9 @@ ORCA = "--orca" in sys.argv[2:]
 W = H = 5
 TIMEOUT = 20  # seconds for one awaited event; reaching it is a fault
 STAMP = re.compile(r"\d\d:\d\d:\d\d\.\d+ - ")  # how Orca's debug lines begin
+MAIN = r"^\[Ворлен Тиск\]"  # how the main window's title begins
+FOCUS = re.compile(r"OBJECT EVENT: focus: \(\d+, \d+, \[(.+?) \| (.*)\]\)$")  # Orca's, logged
+PRESSED = re.compile(r"\^+ PROCESS ATSPI_KEY_PRESSED_EVENT: '(.*)' \(\d+\) \^+$")  # and looked at
 
 
 SKIPPED = 77  # the exit code when Orca cannot run here
@@ -341,6 +344,8 @@ class OrcaEar:
         self.pending = b""
         self.lines = []
         self.said = []  # every line, for the report of a fault
+        self.focused = []  # (role, name) of each focus event Orca took in, said or not
+        self.pressed = []  # each key whose press Orca has looked at, by its X name
         self.server = session.spoken  # what the session's speech server got, if it runs
         # Orca's whole debug output, kept where CTest runs the check (one Orca
         # check runs at a time) for the report of a fault.
@@ -360,6 +365,12 @@ class OrcaEar:
         *complete, self.pending = self.pending.split(b"\n")
         for raw in complete:
             line = raw.decode("utf-8", errors="replace").rstrip("\r")
+            focus = FOCUS.search(line)
+            if focus:
+                self.focused.append(focus.groups())
+            looked = PRESSED.match(line)
+            if looked:
+                self.pressed.append(looked.group(1))
             if "SPEECH OUTPUT: '" in line:
                 self.lines.append(line.split("SPEECH OUTPUT: '", 1)[1])
                 self.said.append(self.lines[-1])
@@ -393,6 +404,35 @@ class OrcaEar:
     def until(self, text):
         return self.expect(text)
 
+    def focus_back(self, role, name):
+        """Waits until Orca has taken in the focus going to the object
+        `name` after one of the given role had it (since the last quiet):
+        a focus Orca says nothing of, such as the board's when a menu bar
+        gives the keyboard back. Orca logs a focus event after the words it
+        says for it, so one from before the last quiet can still come after
+        it: only one after the role's counts."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            self.spoken()
+            roles = [i for i, (r, _) in enumerate(self.focused) if r == role]
+            if roles and any(n == name for _, n in self.focused[roles[-1] + 1:]):
+                return
+            if time.monotonic() > deadline:
+                fail("Orca never took in the focus going back to %r; its last focus events:\n  %s"
+                     % (name, "\n  ".join("%s | %s" % f for f in self.focused[-8:])))
+            time.sleep(0.02)
+
+    def looked_at(self, key):
+        """Waits until Orca has looked at the press of key (an X key name)
+        since the last call: what it makes of the next focus depends on it."""
+        deadline = time.monotonic() + TIMEOUT
+        while key not in self.pressed:
+            self.spoken()
+            if time.monotonic() > deadline:
+                fail("Orca never looked at the press of %r" % key)
+            time.sleep(0.005)
+        self.pressed.clear()
+
     def reached_server(self, text):
         """Waits until the session's speech server has written text out: Orca
         speaks to it, not only to its log. Asked while Orca says nothing
@@ -414,6 +454,7 @@ class OrcaEar:
     def quiet(self):
         self.spoken()
         self.lines.clear()
+        self.focused.clear()
 
     def stop(self):
         """Orca is killed, its words checked: its handler of the signal that
@@ -431,12 +472,41 @@ def xdo(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
 
+MODIFIERS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}  # xdotool's, as X names them
+
+
+def press(ear, keys):
+    """Presses keys ("ctrl+n") as a player does: with Orca listening, each
+    modifier is held until Orca has looked at it, and then the key. Qt
+    takes a shortcut the moment the X server sends its key, while it holds
+    every other key back until the reader has looked at it; xdotool sends
+    a whole chord within a millisecond, so a busy Orca looks at the Ctrl of
+    Ctrl+N only after the new game has put the keyboard on the board, takes
+    that focus as its own without a word and never says the new game (seen
+    under load). A player's fingers leave Orca the time."""
+    *held, last = keys.split("+")
+    if not held or not isinstance(ear, OrcaEar):
+        xdo("key", keys)
+        return
+    ear.spoken()
+    ear.pressed.clear()
+    try:
+        for m in held:
+            xdo("keydown", m)
+            ear.looked_at(MODIFIERS[m])
+        xdo("key", last)
+    finally:
+        for m in reversed(held):
+            xdo("keyup", m)
+
+
 def joined(pid):
     """Waits until the program of this pid is on the accessibility bus's
-    desktop. Qt's bridge connects to the bus in the background, asks the
-    registry who listens, and then joins the desktop; every event before
-    that is dropped, so a key pressed earlier is heard by no one. Asked of
-    the registry itself: a client's view of the desktop is a cache that
+    desktop, and gives its name on that bus and the bus's address. Qt's
+    bridge connects to the bus in the background, asks the registry who
+    listens, and then joins the desktop; every event before that is
+    dropped, so a key pressed earlier is heard by no one. Asked of the
+    registry itself: a client's view of the desktop is a cache that
     follows events."""
     bus = gdbus("--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
                 "--method", "org.a11y.Bus.GetAddress")
@@ -451,10 +521,48 @@ def joined(pid):
                           "--object-path", "/org/freedesktop/DBus", "--method",
                           "org.freedesktop.DBus.GetConnectionUnixProcessID", name)
             if owner == "(uint32 %d,)" % pid:
-                return
+                return name, address
         if time.monotonic() > deadline:
             fail("the game never joined the accessibility bus")
         time.sleep(0.02)
+
+
+def focus_window(pid, title):
+    """Gives the X focus to the program's visible window whose name matches
+    title, and waits until the program itself holds that window active.
+    Qt takes a window's activation from the X server's focus events in its
+    own time, and a shortcut pressed before then finds no active window
+    and is lost. Asked of the program over the accessibility bus (a
+    window's "active" state), not of the X server, which is already
+    sure."""
+    win = xdo("search", "--sync", "--onlyvisible", "--name", title).split()[0]
+    xdo("windowfocus", "--sync", win)
+    app, address = joined(pid)
+    pattern = re.compile(title)
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        windows = gdbus("--address", address, "--dest", app,
+                        "--object-path", "/org/a11y/atspi/accessible/root",
+                        "--method", "org.a11y.atspi.Accessible.GetChildren")
+        seen = []
+        for path in re.findall(r"'(/org/a11y/atspi/accessible/[^']+)'", windows):
+            call = ("--address", address, "--dest", app, "--object-path", path)
+            named = gdbus(*call, "--method", "org.freedesktop.DBus.Properties.Get",
+                          "org.a11y.atspi.Accessible", "Name")
+            state = gdbus(*call, "--method", "org.a11y.atspi.Accessible.GetState")
+            seen.append("%s %s" % (named, state))
+            named = re.match(r"""\(<['"](.*)['"]>,\)""", named)
+            state = re.match(r"\(\[uint32 (\d+), (?:uint32 )?\d+\],\)", state)
+            if named and state and pattern.search(named.group(1)) and \
+                    int(state.group(1)) & (1 << ATSPI_STATE_ACTIVE):
+                return
+        if time.monotonic() > deadline:
+            fail("the window %r never became the program's active one; its windows:\n  %s"
+                 % (title, "\n  ".join(seen) or windows))
+        time.sleep(0.02)
+
+
+ATSPI_STATE_ACTIVE = 1  # the bit of AtspiStateType in a state set
 
 
 def gdbus(*args):
@@ -484,12 +592,10 @@ def main():
         env = dict(os.environ, QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
         game = subprocess.Popen([GAME], cwd=tmp, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(tmp, "game.log"), "w"))
-        joined(game.pid)
-        win = xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
-        xdo("windowfocus", "--sync", win)
+        focus_window(game.pid, MAIN)
         play(ear)
         close_by_key("Return", "^Vorlen Tisk$", "the end box")
-        xdo("windowfocus", "--sync", win)  # no window manager gives it back
+        focus_window(game.pid, MAIN)  # no window manager gives it back
         replay(ear)
         if ORCA:
             # Qt routes every key through the registry while a screen reader
@@ -499,7 +605,7 @@ def main():
             # other Orca checks, and what it reported meanwhile is checked.
             game.terminate()
         else:
-            xdo("windowfocus", "--sync", win)
+            focus_window(game.pid, MAIN)
             xdo("key", "ctrl+x")
         try:
             code = game.wait(TIMEOUT)
@@ -546,7 +652,7 @@ def replay(ear):
     cells = tour()
     n = len(cells)
     ear.quiet()
-    xdo("key", "ctrl+r")
+    press(ear, "ctrl+r")
     win = xdo("search", "--sync", "--onlyvisible", "--name", "^Повтор игры$").split()[0]
     xdo("windowfocus", "--sync", win)
     ear.until("Ход 0 из %d: доска пуста" % n)
@@ -626,15 +732,19 @@ def walk_menus(ear, greyed=GREYED_AT_START, back=None):
     item's focus follows at once. Walked with a game on the board (its
     items greyed as at the start, before the first placement): leaving the
     bar gives the keyboard back to the board, which the bus hears as
-    `back`. (Before the first game no widget has the keyboard, the bar
-    keeps it once left, and under Orca the next Alt then now and then goes
-    unseen.)"""
+    `back` and Orca takes in without a word, and the next keys wait for
+    it. While a reader listens, Qt holds each key back until the reader
+    has looked at it, but takes Alt and a letter as a shortcut at once: an
+    Escape still held back would close the next menu as it opens (seen
+    under load). (Before the first game no widget has the keyboard, the
+    bar keeps it once left, and under Orca the next Alt then now and then
+    goes unseen.)"""
     for letter, caption, keys, items in MENUS:
         def item(i):
             heard_item(ear, *items[i], items[i][0] in greyed)
 
         ear.quiet()
-        xdo("key", "alt+" + letter)
+        press(ear, "alt+" + letter)
         if not isinstance(ear, OrcaEar):
             heard_item(ear, caption, keys, False)
         item(0)
@@ -647,7 +757,9 @@ def walk_menus(ear, greyed=GREYED_AT_START, back=None):
         xdo("key", "Escape")  # back to the menu bar
         heard_item(ear, caption, keys, False)
         xdo("key", "Escape")  # and out of it
-        if back and not isinstance(ear, OrcaEar):
+        if back and isinstance(ear, OrcaEar):
+            ear.focus_back("menu item", back)
+        elif back:
             ear.until(back)
 
 
@@ -680,7 +792,7 @@ def play(ear):
     walk_bar(ear)
     board = Board()
     ear.quiet()
-    xdo("key", "ctrl+n")
+    press(ear, "ctrl+n")
     ear.expect("Доска")
     walk_menus(ear, back="Доска")
     frame = ((W - 1) // 2, (H - 1) // 2)

@@ -77,9 +77,7 @@ def main():
         env = dict(os.environ, QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
         game = subprocess.Popen([GAME], cwd=tmp, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(tmp, "game.log"), "w"))
-        sr.joined(game.pid)
-        win = sr.xdo("search", "--sync", "--name", "Ворлен Тиск").split()[0]
-        sr.xdo("windowfocus", "--sync", win)
+        sr.focus_window(game.pid, sr.MAIN)
         walk(ear)
         # Escape closes the statistics, with Orca still listening; its release
         # goes once the window is gone (see ScreenReaderE2E.close_by_key).
@@ -100,7 +98,7 @@ def main():
             # and Orca with the session, and the game's log is checked.
             game.terminate()
         else:
-            sr.xdo("windowfocus", "--sync", win)
+            sr.focus_window(game.pid, sr.MAIN)
             sr.xdo("key", "ctrl+x")
         try:
             code = game.wait(sr.TIMEOUT)
@@ -126,7 +124,7 @@ def main():
 
 def walk(ear):
     ear.quiet()
-    sr.xdo("key", "ctrl+s")
+    sr.press(ear, "ctrl+s")
     if isinstance(ear, sr.OrcaEar):
         walk_orca(ear)
     else:

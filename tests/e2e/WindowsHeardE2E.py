@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ScreenReaderE2E as sr  # noqa: E402
 from ScreenReaderE2E import fail, xdo  # noqa: E402
 
-MAIN = r"^\[Ворлен Тиск\]"
+MAIN = sr.MAIN
 GAMES = []  # every game started, ended at the end whatever happened
 
 
@@ -44,13 +44,11 @@ class Game:
                                      stderr=open(self.log, "w"))
         GAMES.append(self)
         sr.joined(self.proc.pid)
-        self.win = xdo("search", "--sync", "--onlyvisible", "--name", MAIN).split()[0]
         self.focus()
 
     def focus(self, title=MAIN):
         """No window manager gives the focus back when a window closes."""
-        win = xdo("search", "--sync", "--onlyvisible", "--name", title).split()[0]
-        xdo("windowfocus", "--sync", win)
+        sr.focus_window(self.proc.pid, title)
 
     def gone(self, title):
         deadline = time.monotonic() + sr.TIMEOUT
@@ -86,7 +84,7 @@ class Game:
 
 def key(ear, k, *expect):
     ear.quiet()
-    xdo("key", k)
+    sr.press(ear, k)
     for text in expect:
         ear.expect(text)
 
@@ -138,7 +136,7 @@ def silent_keys(ear, tmp):
     key(ear, "space", "конь на C3, ход 1")
     key(ear, "ctrl+y", "Возвращать нечего")
     ear.quiet()
-    xdo("key", "ctrl+t")
+    sr.press(ear, "ctrl+t")
     said = ear.expect(", ходов: 1")[0]
     if not said.startswith("Секунды: "):
         fail("the time said as %r" % said)
@@ -206,7 +204,7 @@ def menus(ear, tmp):
     ear.expect("Чтобы начать игру, нажмите Ctrl+N")  # with the window, at start
     sr.walk_bar(ear)
     key(ear, "ctrl+n", "Новая игра, поле 5 на 5")
-    sr.walk_menus(ear)
+    sr.walk_menus(ear, back="Доска")
     key(ear, "alt+Cyrillic_i", "Новая Ctrl+N")
     key(ear, "Cyrillic_en", "Новая игра, поле 5 на 5")
     key(ear, "alt+Cyrillic_es", "О программе... F1")
