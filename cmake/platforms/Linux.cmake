@@ -89,11 +89,17 @@ function(vt_platform_tests)
     # The same keys with Orca listening, checked against what it says, Orca
     # speaking to a silent speech server of the test's own; skipped, saying
     # so and why, while another Orca of the same user runs on the machine.
+    # Each Orca check runs alone (RUN_SERIAL), on a machine as quiet as a
+    # player's: while a reader listens, Qt holds every key back until the
+    # reader has looked at it but acts on it after 100 ms without an
+    # answer, and a reader that looks at a key only after its result takes
+    # the new focus as its own without a word. Beside a full parallel run
+    # (load 30 on 15 cores, sanitizer build) Orca took longer than that.
     add_test(NAME ScreenReaderE2E.OrcaSaysEveryKeysResult
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk> --orca)
     set_tests_properties(ScreenReaderE2E.OrcaSaysEveryKeysResult PROPERTIES
-        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca RUN_SERIAL TRUE)
     # The other windows and the keys that change nothing on the board, with
     # Orca listening: the options dialog, the champions, About. One Orca
     # per user runs on a machine: the Orca tests never run side by side.
@@ -101,7 +107,7 @@ function(vt_platform_tests)
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/WindowsHeardE2E.py
                 $<TARGET_FILE:vorlen-tisk>)
     set_tests_properties(ScreenReaderE2E.OrcaHearsEveryWindow PROPERTIES
-        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca RUN_SERIAL TRUE)
     # The statistics window's tables by keys, heard on the bus and by Orca.
     add_test(NAME StatisticsScreenReaderE2E.TablesHeardByRowAndColumn
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/StatisticsScreenReaderE2E.py
@@ -112,7 +118,7 @@ function(vt_platform_tests)
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/StatisticsScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk> --orca)
     set_tests_properties(StatisticsScreenReaderE2E.OrcaSaysRowsAndColumns PROPERTIES
-        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca)
+        TIMEOUT 300 LABELS screen-reader SKIP_RETURN_CODE 77 RESOURCE_LOCK orca RUN_SERIAL TRUE)
 
     # The desktop files and the Debian package; not in the sanitizer build,
     # whose program is not the one players get.
