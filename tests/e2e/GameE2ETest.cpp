@@ -916,7 +916,11 @@ protected:
     // The text of the box titled "Vorlen Tisk", lines joined by "\n", or
     // empty after 10 s.
     std::string EndBoxText(const std::string& box) {
-        const auto until = std::chrono::steady_clock::now() + 10s;
+        // Each look is a new client on the bus, which under a sanitizer
+        // build beside a full parallel run took longer than 5 s (every try
+        // of 10 s cut short, no text read).
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        int code = 0;
         while (std::chrono::steady_clock::now() < until) {
             std::string text;
             if (UnderWine()) {
@@ -932,14 +936,15 @@ protected:
                                  [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
                     text.clear();
             } else {
-                text = Shell("timeout 5 /usr/bin/python3 -c '"
+                text = Shell("timeout 15 /usr/bin/python3 -c '"
                              "import pyatspi, sys\n"
                              "for app in pyatspi.Registry.getDesktop(0):\n"
                              "    for w in app:\n"
                              "        if w.name == \"Vorlen Tisk\":\n"
                              "            print(\"\\n\".join(c.name for c in w"
                              " if c.getRoleName() == \"label\" and c.name))\n"
-                             "' 2>/dev/null");
+                             "' 2>/dev/null",
+                             &code);
             }
             std::erase(text, '\r');
             while (!text.empty() && text.back() == '\n')
@@ -948,6 +953,7 @@ protected:
                 return text;
             std::this_thread::sleep_for(100ms);
         }
+        ADD_FAILURE() << "the box's text was never read; the last look ended with " << code;
         return {};
     }
 
