@@ -483,9 +483,14 @@ def press(ear, keys):
     a whole chord within a millisecond, so a busy Orca looks at the Ctrl of
     Ctrl+N only after the new game has put the keyboard on the board, takes
     that focus as its own without a word and never says the new game (seen
-    under load). A player's fingers leave Orca the time."""
+    under load). A player's fingers leave Orca the time. A key the X
+    server's keymap lacks (a Cyrillic letter) goes as one chord: xdotool
+    maps it to a spare key code just before its press, and with a modifier
+    already held the press was now and then lost (1 in 30 of Alt and a
+    menu's letter, with Orca listening); in one chord xdotool maps it
+    before the modifier goes down."""
     *held, last = keys.split("+")
-    if not held or not isinstance(ear, OrcaEar):
+    if not held or not isinstance(ear, OrcaEar) or last.startswith("Cyrillic_"):
         xdo("key", keys)
         return
     ear.spoken()
