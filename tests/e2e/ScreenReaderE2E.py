@@ -347,9 +347,11 @@ class OrcaEar:
         self.focused = []  # (role, name) of each focus event Orca took in, said or not
         self.pressed = []  # each key whose press Orca has looked at, by its X name
         self.server = session.spoken  # what the session's speech server got, if it runs
-        # Orca's whole debug output, kept where CTest runs the check (one Orca
-        # check runs at a time) for the report of a fault.
-        self.log = open(os.path.abspath("orca-debug.log"), "wb")
+        # Orca's whole debug output, kept where CTest runs the check for the
+        # report of a fault, in a file of each check's own: the next check
+        # would write over a shared one.
+        check = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+        self.log = open(os.path.abspath("%s-orca-debug.log" % check), "wb")
         self.open = False  # the last debug line was speech
 
     def spoken(self):
