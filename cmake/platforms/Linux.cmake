@@ -84,8 +84,13 @@ function(vt_platform_tests)
     add_test(NAME ScreenReaderE2E.WholeGameHeardKeyByKey
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk>)
+    # It runs alone, as the Orca checks below do: beside a full parallel
+    # run (load 30 on 15 cores) a menu's caption now and then went unheard
+    # (1 run in 10), the keys reaching the game over the accessibility
+    # registry as under Orca.
     set_tests_properties(ScreenReaderE2E.WholeGameHeardKeyByKey PROPERTIES
-        TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: a whole game heard")
+        TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: a whole game heard"
+        RUN_SERIAL TRUE)
     # The same keys with Orca listening, checked against what it says, Orca
     # speaking to a silent speech server of the test's own; skipped, saying
     # so and why, while another Orca of the same user runs on the machine.
@@ -113,7 +118,8 @@ function(vt_platform_tests)
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/StatisticsScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk>)
     set_tests_properties(StatisticsScreenReaderE2E.TablesHeardByRowAndColumn PROPERTIES
-        TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: the statistics heard")
+        TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: the statistics heard"
+        RUN_SERIAL TRUE)
     add_test(NAME StatisticsScreenReaderE2E.OrcaSaysRowsAndColumns
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/StatisticsScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk> --orca)

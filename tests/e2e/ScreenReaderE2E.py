@@ -280,6 +280,7 @@ class BusEar:
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
         self.heard = []
+        self.before = []  # the last focus events taken, for the report of a fault
         self.renamed = set()  # names objects took, as reported
         pyatspi.Registry.registerEventListener(self.on_focus, "focus:")
         pyatspi.Registry.registerEventListener(self.on_name, "object:property-change:accessible-name")
@@ -303,9 +304,11 @@ class BusEar:
         while not self.heard:
             self.context.iteration(False)
             if time.monotonic() > deadline:
-                fail("nothing heard for " + what)
+                fail("nothing heard for %s; the last focus events: %r" % (what, self.before[-8:]))
             time.sleep(0.002)
-        return self.heard.pop(0)
+        got = self.heard.pop(0)
+        self.before.append(got[0])
+        return got
 
     def expect(self, text):
         got = self.next(repr(text))
@@ -325,6 +328,7 @@ class BusEar:
 
     def quiet(self):
         self.context.iteration(False)
+        self.before += ["(passed over) " + h[0] for h in self.heard]
         self.heard.clear()
 
 
