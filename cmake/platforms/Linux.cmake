@@ -85,7 +85,7 @@ function(vt_platform_tests)
         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/e2e/ScreenReaderE2E.py
                 $<TARGET_FILE:vorlen-tisk>)
     # It runs alone, as the Orca checks below do: beside a full parallel
-    # run (load 30 on 15 cores) a menu's caption now and then went unheard
+    # run on nine busy cores a menu's caption now and then went unheard
     # (1 run in 10), the keys reaching the game over the accessibility
     # registry as under Orca.
     set_tests_properties(ScreenReaderE2E.WholeGameHeardKeyByKey PROPERTIES
