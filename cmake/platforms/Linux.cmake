@@ -86,8 +86,7 @@ function(vt_platform_tests)
                 $<TARGET_FILE:vorlen-tisk>)
     # It runs alone, as the Orca checks below do: beside a full parallel
     # run on nine busy cores a menu's caption now and then went unheard
-    # (1 run in 10), the keys reaching the game over the accessibility
-    # registry as under Orca.
+    # (1 run in 10).
     set_tests_properties(ScreenReaderE2E.WholeGameHeardKeyByKey PROPERTIES
         TIMEOUT 300 LABELS screen-reader PASS_REGULAR_EXPRESSION "OK: a whole game heard"
         RUN_SERIAL TRUE)
