@@ -84,6 +84,22 @@ struct Neck {
 // NeckRunsShort may cut.
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 
+// Whether one run can cover a part of the free cells by itself: a path
+// from the cell `from` (the knight, or a free cell outside the part) through
+// every cell of the part, n of them, and none other, then a jump to `to` (a
+// free cell outside the part), or, when to < 0, ending in the part (on end,
+// when end >= 0). NeckRunsShort asks it about the parts that get one run
+// only.
+class PartRuns {
+public:
+    // True only when it has proved that no such run exists; false when
+    // one exists or it does not know.
+    virtual bool NoRun(const std::int16_t* cells, int n, int from, int to, int end) = 0;
+
+protected:
+    ~PartRuns() = default;
+};
+
 // For any set T of free cells (a neck's, any of them since visited being
 // skipped), the free cells outside T fall into parts that no jump joins.
 // The path is the knight, then runs inside one part each, between cells
@@ -96,9 +112,14 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 // path's end once) number 2 (c1 - c0) more of colour 1 than of colour 0.
 // Cuts when no way of giving out the jumps of T and the knight, with the
 // path's end in T or in some part (on the last step's colour; on end when
-// end >= 0), meets all of that. Gives up, cutting nothing, where the parts
-// or the ways to try are too many.
-bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s);
+// end >= 0), meets all of that. With runs given, a way of giving them out
+// where a part not beside the knight gets a single run (two run ends, or
+// one and the path's end) also needs that run to exist, which runs is
+// asked (the parts away from the knight stay as they are while the search
+// works elsewhere, so an answer serves many nodes). Gives up, cutting
+// nothing, where the parts or the ways to try are too many.
+bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s,
+                   PartRuns* runs = nullptr);
 
 // Before the knight is placed (Knight() < 0) the path has two free ends:
 // no free cell may be cut off (unless it is the only one), at most two
@@ -106,9 +127,10 @@ bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScra
 // cells hang together. Any number of free cells.
 bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s);
 
-// All the proofs above, cheapest first (NeckRunsShort on neck, when one is
-// given); false when no cell is free (the path is complete). The search's
-// test at every node.
-bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck = nullptr);
+// All the proofs above, cheapest first (NeckRunsShort on neck, asking
+// runs, when one is given); false when no cell is free (the path is
+// complete). The search's test at every node.
+bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck = nullptr,
+              PartRuns* runs = nullptr);
 
 } // namespace tourproof
