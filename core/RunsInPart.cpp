@@ -8,8 +8,11 @@
 
 namespace {
 
-// Answers kept at most; past them a question is not asked.
-constexpr std::size_t MaxAsked = 256;
+// Answers kept: slots (made on the first question), and how many are
+// tried from the hashed one on; when all of those are taken the first is
+// forgotten, which costs only the time to ask again.
+constexpr std::size_t Slots = std::size_t(1) << 13, SlotMask = Slots - 1;
+constexpr std::size_t Probes = 8;
 // A question's search: its first round's allowance (each next one twice
 // the one before) and the most nodes it may spend. The parts asked about
 // are a strip's side of 20 to 60 cells: with both ends fixed most are
@@ -36,11 +39,20 @@ bool RunsInPart::NoRun(const std::int16_t* cells, int n, int from, int to, int e
     q.from = std::int16_t(to >= 0 ? std::min(from, to) : from);
     q.to = std::int16_t(to >= 0 ? std::max(from, to) : to);
     q.end = std::int16_t(to >= 0 ? -1 : end);
-    for (const Asked& a : m_asked)
-        if (a.from == q.from && a.to == q.to && a.end == q.end &&
+    std::uint64_t h = std::uint64_t(q.from) * 0x9E3779B97F4A7C15u ^
+                      std::uint64_t(q.to + 1) * 0xC2B2AE3D27D4EB4Fu ^ std::uint64_t(q.end + 1);
+    for (std::uint64_t word : q.cells)
+        h = (h ^ word) * 0x100000001B3u;
+    h ^= h >> 29;
+    if (m_asked.empty())
+        m_asked.resize(Slots);
+    for (std::size_t i = 0; i < Probes; ++i) {
+        const Asked& a = m_asked[(h + i) & SlotMask];
+        if (a.kept && a.from == q.from && a.to == q.to && a.end == q.end &&
             std::equal(a.cells, a.cells + TourSolver::MaxCells / 64, q.cells))
             return a.none;
-    if (m_asked.size() >= MaxAsked || m_nodes > FreeNodes + m_budget.Nodes() / ShareOfBudget)
+    }
+    if (m_nodes > FreeNodes + m_budget.Nodes() / ShareOfBudget)
         return false;
     std::vector<bool> visited(std::size_t(m_w * m_h), true);
     for (int i = 0; i < n; ++i)
@@ -57,6 +69,13 @@ bool RunsInPart::NoRun(const std::int16_t* cells, int n, int from, int to, int e
     if (m_budget.Stopped())
         return false; // cut short: not known, and not kept
     q.none = settled == TourSearch::Settled::NoPath;
-    m_asked.push_back(q);
+    q.kept = true;
+    std::size_t slot = h & SlotMask;
+    for (std::size_t i = 0; i < Probes; ++i)
+        if (!m_asked[(h + i) & SlotMask].kept) {
+            slot = (h + i) & SlotMask;
+            break;
+        }
+    m_asked[slot] = q;
     return q.none;
 }

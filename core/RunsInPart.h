@@ -15,8 +15,9 @@
 // answered "not known"), the caller's budget (its nodes count there, and
 // the flag and the clock are read at each of them) and the caller's
 // hopeless table, whose keys mean the same for any position. Answers are
-// kept by the part's cells and the run's ends: the parts asked about lie
-// away from the knight, so one answer serves the many nodes below.
+// kept by the part's cells and the run's ends (8,192 slots, 400 kB, made
+// on the first question): the parts asked about lie away from the knight,
+// so one answer serves the many nodes below.
 class RunsInPart final : public tourproof::PartRuns {
 public:
     // The board's size is the searched position's; table may be empty and
@@ -32,7 +33,7 @@ private:
     struct Asked {
         std::uint64_t cells[TourSolver::MaxCells / 64];
         std::int16_t from, to, end;
-        bool none;
+        bool none, kept;
     };
 
     int m_w, m_h;
