@@ -548,31 +548,46 @@ struct RunsCheck {
             if (one - zero != want[c] || one + zero < 2)
                 return false;
         }
-        return HangsTogether() && SingleRunsExist();
+        return HangsTogether() && PiecesExist();
     }
-    // A part away from the knight given one run: two run ends at two
-    // vertices, or one and the path's end.
-    bool SingleRunsExist() {
+    // A part away from the knight whose run ends are two (at two vertices,
+    // or one and the path's end) but for those at vertices that take both
+    // their path neighbours from the part: its runs and those vertices
+    // are one piece of the path between the two, since any other way
+    // would close a loop. So that piece must exist.
+    bool PiecesExist() {
         if (!runs)
             return true;
         for (int c = 0; c < parts; ++c) {
             if (!askable[c])
                 continue;
-            int total = free[c][0] + free[c][1], a = -1, b = -1;
-            for (int i = 0; i < vertices && total <= 2; ++i)
-                if (given[i][c] > 0) {
-                    total += given[i][c];
+            int singles = free[c][0] + free[c][1], a = -1, b = -1, doubled = 0;
+            for (int i = 0; i < vertices && singles <= 2; ++i) {
+                if (given[i][c] == 1) {
+                    ++singles;
                     (a < 0 ? a : b) = i;
                 }
-            if (total != 2 || a < 0 || (b < 0) != (free[c][0] + free[c][1] == 1))
-                continue; // a vertex with both ends: the loop HangsTogether refuses
-            std::int8_t& m = asked[c][a][b >= 0 ? b : vertices];
-            if (m == 0)
-                m = runs->NoRun(partCells + start[c], size[c], cell[a], b >= 0 ? cell[b] : -1,
-                                b >= 0 ? -1 : fixedEnd)
-                        ? 1
-                        : 2;
-            if (m == 1)
+                doubled += given[i][c] == 2;
+            }
+            if (singles != 2 || a < 0)
+                continue;
+            const int to = b >= 0 ? cell[b] : -1, end = b >= 0 ? -1 : fixedEnd;
+            if (doubled == 0) {
+                std::int8_t& m = asked[c][a][b >= 0 ? b : vertices];
+                if (m == 0)
+                    m = runs->NoRun(partCells + start[c], size[c], cell[a], to, end) ? 1 : 2;
+                if (m == 1)
+                    return false;
+                continue;
+            }
+            std::int16_t piece[TourSolver::MaxCells];
+            int n = 0;
+            for (int k = 0; k < size[c]; ++k)
+                piece[n++] = partCells[start[c] + k];
+            for (int i = 0; i < vertices; ++i)
+                if (given[i][c] == 2)
+                    piece[n++] = static_cast<std::int16_t>(cell[i]);
+            if (runs->NoRun(piece, n, cell[a], to, end))
                 return false;
         }
         return true;

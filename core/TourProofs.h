@@ -84,12 +84,12 @@ struct Neck {
 // NeckRunsShort may cut.
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 
-// Whether one run can cover a part of the free cells by itself: a path
-// from the cell `from` (the knight, or a free cell outside the part) through
-// every cell of the part, n of them, and none other, then a jump to `to` (a
-// free cell outside the part), or, when to < 0, ending in the part (on end,
-// when end >= 0). NeckRunsShort asks it about the parts that get one run
-// only.
+// Whether one piece of path can cover a set of free cells by itself: a
+// path from the cell `from` (the knight, or a free cell outside the set)
+// through every cell of the set, n of them, and none other, then a jump to
+// `to` (a free cell outside the set), or, when to < 0, ending in the set
+// (on end, when end >= 0). NeckRunsShort asks it about a part crossed
+// once, with the cells of T that join its runs.
 class PartRuns {
 public:
     // True only when it has proved that no such run exists; false when
@@ -113,11 +113,14 @@ protected:
 // Cuts when no way of giving out the jumps of T and the knight, with the
 // path's end in T or in some part (on the last step's colour; on end when
 // end >= 0), meets all of that. With runs given, a way of giving them out
-// where a part not beside the knight gets a single run (two run ends, or
-// one and the path's end) also needs that run to exist, which runs is
-// asked (the parts away from the knight stay as they are while the search
-// works elsewhere, so an answer serves many nodes). Gives up, cutting
-// nothing, where the parts or the ways to try are too many.
+// where a part the knight has no jump into has two run ends (at two cells
+// of T, or one and the path's end) besides those at cells of T that take
+// both their path neighbours from it also needs one piece of path from
+// the one end through the part and those cells to the other (any other
+// way would close a loop), which runs is asked about (a part away from
+// the knight stays as it is while the search works elsewhere, so an
+// answer serves many nodes). Gives up, cutting nothing, where the parts
+// or the ways to try are too many.
 bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s,
                    PartRuns* runs = nullptr);
 

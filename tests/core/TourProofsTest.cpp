@@ -272,6 +272,17 @@ INSTANTIATE_TEST_SUITE_P(
              false},
         Case{"NeckCutByTheRunMissingEndOnTheNeck", Proof::NeckRunsShortAskingRuns,
              ".#..N/SSS#S/#..F.", true},
+        // A cell of S takes both its path neighbours from a part: it joins
+        // two of the part's runs, and with the part's other two ends that
+        // makes one piece of path through the part and that cell, which
+        // does not exist.
+        Case{"NeckPassWithoutAskingThePiece", Proof::NeckRunsShort, ".../.S./.S#/.../..N", false},
+        Case{"NeckCutByThePieceMissing", Proof::NeckRunsShortAskingRuns, ".../.S./.S#/.../..N",
+             true},
+        Case{"NeckPassWithoutAskingThePieceToAnEnd", Proof::NeckRunsShort, "N.S/..#/.../.ES",
+             false},
+        Case{"NeckCutByThePieceToTheEndMissing", Proof::NeckRunsShortAskingRuns, "N.S/..#/.../.ES",
+             true},
         Case{"NoKnightTwoPieces", Proof::HopelessWithoutKnight, "...#/.#../#.#./....", true},
         Case{"NoKnightThreeOneWayCells", Proof::HopelessWithoutKnight, "...../..#../...../..#..",
              true},

@@ -511,10 +511,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A 16 x 5 position with no tour whose proof takes several rounds, with
 // the tour probe run between them: each probe leaves the position as it
 // found it (its moves taken back, nothing remembered), so the rounds
-// after it still prove "no tour".
+// after it still prove "no tour". (The position this test had first is
+// now proved within the first rounds, by the neck's pieces; this one
+// from random play still takes some 26,000 nodes.)
 TEST(TourSolverTest, TheProbeBetweenRoundsLeavesTheProofStanding) {
-    const Position p = Parse({"...............#", "...#.........#..", "...#..###.......",
-                              "N.....##.......#", "...#..##...#...."});
+    const Position p = Parse({"..........#...N.", "......###...#...", "....#.#..#......",
+                              ".......##.......", ".....#....#....."});
     const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, NoLimit);
     EXPECT_EQ(r.answer, Answer::NoTour);
     EXPECT_GT(r.nodes, 3u * 4096u) << "settled within the first round: no probe ran";
