@@ -11,7 +11,7 @@ namespace {
 // Answers kept: slots (made on the first question), and how many are
 // tried from the hashed one on; when all of those are taken the first is
 // forgotten, which costs only the time to ask again.
-constexpr std::size_t Slots = std::size_t(1) << 13, SlotMask = Slots - 1;
+constexpr std::size_t Slots = std::size_t(1) << 11, SlotMask = Slots - 1;
 constexpr std::size_t Probes = 8;
 // A question's search: its first round's allowance (each next one twice
 // the one before) and the most nodes it may spend. The parts asked about

@@ -15,7 +15,7 @@
 // answered "not known"), the caller's budget (its nodes count there, and
 // the flag and the clock are read at each of them) and the caller's
 // hopeless table, whose keys mean the same for any position. Answers are
-// kept by the part's cells and the run's ends (8,192 slots, 400 kB, made
+// kept by the part's cells and the run's ends (2,048 slots, 80 kB, made
 // on the first question): the parts asked about lie away from the knight,
 // so one answer serves the many nodes below.
 class RunsInPart final : public tourproof::PartRuns {
