@@ -530,14 +530,67 @@ struct RunsCheck {
     // What vertices from i on can still give each part, per colour.
     int rest[MaxVertices + 1][MaxParts][2];
     int steps = 0;
+    // Asked about parts that get a single run: the vertices' cells, each
+    // part's cells (from start[c], size[c] of them), the fixed end, and
+    // per part and pair of vertices (the second vertices for the path's
+    // end in the part) 0 not asked yet, 1 no run, 2 maybe.
+    PartRuns* runs = nullptr;
+    int cell[MaxVertices];
+    std::int16_t partCells[TourSolver::MaxCells];
+    int start[MaxParts], size[MaxParts];
+    bool askable[MaxParts];
+    int fixedEnd = -1;
+    std::int8_t asked[MaxParts][MaxVertices][MaxVertices + 1] = {};
 
-    bool PartsOk() const {
+    bool PartsOk() {
         for (int c = 0; c < parts; ++c) {
             const int one = ends[c][1] + free[c][1], zero = ends[c][0] + free[c][0];
             if (one - zero != want[c] || one + zero < 2)
                 return false;
         }
-        return HangsTogether();
+        return HangsTogether() && PiecesExist();
+    }
+    // A part away from the knight whose run ends are two (at two vertices,
+    // or one and the path's end) but for those at vertices that take both
+    // their path neighbours from the part: its runs and those vertices
+    // are one piece of the path between the two, since any other way
+    // would close a loop. So that piece must exist.
+    bool PiecesExist() {
+        if (!runs)
+            return true;
+        for (int c = 0; c < parts; ++c) {
+            if (!askable[c])
+                continue;
+            int singles = free[c][0] + free[c][1], a = -1, b = -1, doubled = 0;
+            for (int i = 0; i < vertices && singles <= 2; ++i) {
+                if (given[i][c] == 1) {
+                    ++singles;
+                    (a < 0 ? a : b) = i;
+                }
+                doubled += given[i][c] == 2;
+            }
+            if (singles != 2 || a < 0)
+                continue;
+            const int to = b >= 0 ? cell[b] : -1, end = b >= 0 ? -1 : fixedEnd;
+            if (doubled == 0) {
+                std::int8_t& m = asked[c][a][b >= 0 ? b : vertices];
+                if (m == 0)
+                    m = runs->NoRun(partCells + start[c], size[c], cell[a], to, end) ? 1 : 2;
+                if (m == 1)
+                    return false;
+                continue;
+            }
+            std::int16_t piece[TourSolver::MaxCells];
+            int n = 0;
+            for (int k = 0; k < size[c]; ++k)
+                piece[n++] = partCells[start[c] + k];
+            for (int i = 0; i < vertices; ++i)
+                if (given[i][c] == 2)
+                    piece[n++] = static_cast<std::int16_t>(cell[i]);
+            if (runs->NoRun(piece, n, cell[a], to, end))
+                return false;
+        }
+        return true;
     }
     // The path is one piece, so its vertices and parts, joined where a
     // run of the part ends at the vertex or the path jumps between two
@@ -664,9 +717,11 @@ struct RunsCheck {
 
 } // namespace
 
-bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s) {
+bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s,
+                   PartRuns* runs) {
     RunsCheck r;
-    int cell[RunsCheck::MaxVertices];
+    r.runs = runs;
+    int* const cell = r.cell;
     cell[r.vertices++] = p.Knight();
     for (int c = 0; c < p.Cells(); ++c)
         s.part[c] = -1;
@@ -680,16 +735,20 @@ bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScra
     if (r.vertices == 1)
         return false;
     int counts[RunsCheck::MaxParts][2] = {};
-    int queue[TourSolver::MaxCells];
+    // Each part's cells in turn: the breadth-first queue of one part after
+    // the other's.
+    std::int16_t* const queue = r.partCells;
+    int tail = 0;
     for (int c = 0; c < p.Cells(); ++c) {
         if (p.Visited(c) || s.part[c] != -1)
             continue;
         if (r.parts == RunsCheck::MaxParts)
             return false;
         const int id = r.parts++;
-        int head = 0, tail = 0;
+        int head = tail;
+        r.start[id] = tail;
         s.part[c] = static_cast<std::int16_t>(id);
-        queue[tail++] = c;
+        queue[tail++] = static_cast<std::int16_t>(c);
         while (head < tail) {
             const int v = queue[head++];
             ++counts[id][p.Colour(v)];
@@ -697,10 +756,11 @@ bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScra
                 const int u = p.Neighbour(v, k);
                 if (!p.Visited(u) && s.part[u] == -1) {
                     s.part[u] = static_cast<std::int16_t>(id);
-                    queue[tail++] = u;
+                    queue[tail++] = static_cast<std::int16_t>(u);
                 }
             }
         }
+        r.size[id] = tail - r.start[id];
     }
     for (int c = 0; c < r.parts; ++c)
         r.want[c] = 2 * (counts[c][1] - counts[c][0]);
@@ -727,6 +787,9 @@ bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScra
             r.rest[i][c][1] = r.rest[i + 1][c][1];
             r.rest[i][c][1 - r.colour[i]] += r.cap[i][c];
         }
+    for (int c = 0; c < r.parts; ++c)
+        r.askable[c] = r.cap[0][c] == 0;
+    r.fixedEnd = end;
     const int last = p.LastColour();
     if (end >= 0) {
         for (int i = 1; i < r.vertices; ++i)
@@ -754,7 +817,8 @@ bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s) {
     return Reachable(p, first, s) != p.FreeCount();
 }
 
-bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck) {
+bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck,
+              PartRuns* runs) {
     if (p.FreeCount() == 0)
         return false;
     if (StrandedCell(p) || ColoursOutOfTurn(p))
@@ -769,7 +833,7 @@ bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck
     for (std::uint8_t line : {std::uint8_t(1), std::uint8_t(2)})
         if ((p.LinesUsed() & line) && OuterLinesShortOfJumps(p, line, s))
             return true;
-    return neck && neck->size > 0 && NeckRunsShort(p, *neck, end, s);
+    return neck && neck->size > 0 && NeckRunsShort(p, *neck, end, s, runs);
 }
 
 } // namespace tourproof

@@ -84,6 +84,22 @@ struct Neck {
 // NeckRunsShort may cut.
 bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 
+// Whether one piece of path can cover a set of free cells by itself: a
+// path from the cell `from` (the knight, or a free cell outside the set)
+// through every cell of the set, n of them, and none other, then a jump to
+// `to` (a free cell outside the set), or, when to < 0, ending in the set
+// (on end, when end >= 0). NeckRunsShort asks it about a part crossed
+// once, with the cells of T that join its runs.
+class PartRuns {
+public:
+    // True only when it has proved that no such run exists; false when
+    // one exists or it does not know.
+    virtual bool NoRun(const std::int16_t* cells, int n, int from, int to, int end) = 0;
+
+protected:
+    ~PartRuns() = default;
+};
+
 // For any set T of free cells (a neck's, any of them since visited being
 // skipped), the free cells outside T fall into parts that no jump joins.
 // The path is the knight, then runs inside one part each, between cells
@@ -96,9 +112,17 @@ bool FindNeck(const SolverPosition& p, Neck& neck, ProofScratch& s);
 // path's end once) number 2 (c1 - c0) more of colour 1 than of colour 0.
 // Cuts when no way of giving out the jumps of T and the knight, with the
 // path's end in T or in some part (on the last step's colour; on end when
-// end >= 0), meets all of that. Gives up, cutting nothing, where the parts
+// end >= 0), meets all of that. With runs given, a way of giving them out
+// where a part the knight has no jump into has two run ends (at two cells
+// of T, or one and the path's end) besides those at cells of T that take
+// both their path neighbours from it also needs one piece of path from
+// the one end through the part and those cells to the other (any other
+// way would close a loop), which runs is asked about (a part away from
+// the knight stays as it is while the search works elsewhere, so an
+// answer serves many nodes). Gives up, cutting nothing, where the parts
 // or the ways to try are too many.
-bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s);
+bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScratch& s,
+                   PartRuns* runs = nullptr);
 
 // Before the knight is placed (Knight() < 0) the path has two free ends:
 // no free cell may be cut off (unless it is the only one), at most two
@@ -106,9 +130,10 @@ bool NeckRunsShort(const SolverPosition& p, const Neck& neck, int end, ProofScra
 // cells hang together. Any number of free cells.
 bool HopelessWithoutKnight(const SolverPosition& p, ProofScratch& s);
 
-// All the proofs above, cheapest first (NeckRunsShort on neck, when one is
-// given); false when no cell is free (the path is complete). The search's
-// test at every node.
-bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck = nullptr);
+// All the proofs above, cheapest first (NeckRunsShort on neck, asking
+// runs, when one is given); false when no cell is free (the path is
+// complete). The search's test at every node.
+bool Hopeless(const SolverPosition& p, int fixedEnd, ProofScratch& s, const Neck* neck = nullptr,
+              PartRuns* runs = nullptr);
 
 } // namespace tourproof

@@ -49,7 +49,8 @@ std::uint64_t Allowance(int doublings) {
 } // namespace
 
 TourSearch::TourSearch(SolverPosition& position, SearchBudget& budget)
-    : m_pos(position), m_budget(budget) {}
+    : m_pos(position), m_budget(budget),
+      m_runs(position.Width(), position.Height(), budget, m_table) {}
 
 bool TourSearch::Run() {
     if (m_pos.Knight() >= 0 && GreedyTry())
@@ -115,7 +116,8 @@ bool TourSearch::RunByEnd() {
             StartRound(round);
             m_roundLimit = Allowance(round - SplitAfter);
             m_end = ends[i];
-            const bool found = !tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs();
+            const bool found =
+                !tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck, &m_runs) && Dfs();
             m_proofNodes += m_roundNodes;
             m_end = -1;
             if (found)
@@ -129,6 +131,31 @@ bool TourSearch::RunByEnd() {
         if (open == 0)
             return false;
     }
+}
+
+TourSearch::Settled TourSearch::SearchToEnd(int end, std::uint64_t firstRound,
+                                            std::uint64_t mostNodes, HopelessTable::Lease& table,
+                                            std::uint64_t& spent) {
+    if (tourproof::Hopeless(m_pos, end, m_scratch))
+        return Settled::NoPath;
+    m_table = std::move(table);
+    m_end = end;
+    Settled settled = Settled::NotKnown;
+    std::uint64_t used = 0;
+    for (int round = 0; used < mostNodes && !m_budget.Stopped(); ++round) {
+        StartRound(round);
+        m_roundLimit = std::min(firstRound << std::min(round, MaxDoublings), mostNodes - used);
+        const bool found = Dfs();
+        used += m_roundNodes;
+        if (found || (!m_budget.Stopped() && !m_roundOver)) {
+            settled = found ? Settled::Path : Settled::NoPath;
+            break;
+        }
+    }
+    spent += used;
+    m_end = -1;
+    table = std::move(m_table);
+    return settled;
 }
 
 bool TourSearch::GreedyTry() {
@@ -176,7 +203,7 @@ bool TourSearch::Round() {
     SortByOrder(starts, n);
     for (int i = 0; i < n && !Halted() && !m_budget.Spent(); ++i) {
         m_pos.Move(-1, starts[i]);
-        if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs())
+        if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck, &m_runs) && Dfs())
             return true;
         m_pos.Undo(starts[i], -1);
     }
@@ -219,7 +246,7 @@ bool TourSearch::Dfs() {
     const int from = m_pos.Knight();
     for (int i = 0; i < k; ++i) {
         m_pos.Move(from, moves[i]);
-        if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs())
+        if (!tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck, &m_runs) && Dfs())
             return true;
         m_pos.Undo(moves[i], from);
         // The proofs for one move can take a hundred microseconds on

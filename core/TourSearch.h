@@ -2,6 +2,7 @@
 
 #include "HopelessTable.h"
 #include "ProofScratch.h"
+#include "RunsInPart.h"
 #include "SearchBudget.h"
 #include "SolverPosition.h"
 #include "TourProofs.h"
@@ -28,6 +29,17 @@ public:
     // the first free cell in order. True when the path it leaves behind is
     // a tour; otherwise the path is where it got stuck.
     bool Warnsdorff();
+
+    enum class Settled { Path, NoPath, NotKnown };
+    // A path from the knight through every free cell ending on end (any
+    // cell when end < 0), by rounds of the depth-first search with proofs
+    // (no neck), the first of firstRound nodes and each next twice as
+    // many, until one ends within its allowance or mostNodes are spent;
+    // nodes spent are added to spent. NoPath only on a proof. The table
+    // is lent to the search and given back; the position is left with
+    // the path when there is one.
+    Settled SearchToEnd(int end, std::uint64_t firstRound, std::uint64_t mostNodes,
+                        HopelessTable::Lease& table, std::uint64_t& spent);
 
 private:
     // Warnsdorff's moves from the knight with no proofs, taken back when
@@ -88,6 +100,8 @@ private:
     tourproof::Neck m_neck;
     bool m_neckSought = false;
     HopelessTable::Lease m_table;
+    // Asked by the neck's proof about the parts away from the knight.
+    RunsInPart m_runs;
     int m_end = -1; // the cell the path must end on, or -1 for any
     int m_round = 0;
     // Nodes spent by the search with proofs and by the probe, and the

@@ -96,6 +96,34 @@ private:
     const Written& m_b;
 };
 
+// Whether one run covers a part, by exhaustive search: NeckRunsShort's
+// question answered exactly, counting the questions and the runs proved
+// missing.
+class ExhaustiveRuns final : public tourproof::PartRuns {
+public:
+    explicit ExhaustiveRuns(const Written& b) : m_b(b) {}
+
+    bool NoRun(const std::int16_t* cells, int n, int from, int to, int end) override {
+        Written part = m_b;
+        part.visited.assign(part.visited.size(), true);
+        for (int i = 0; i < n; ++i)
+            part.visited[std::size_t(cells[i])] = false;
+        if (to >= 0)
+            part.visited[std::size_t(to)] = false;
+        part.knight = from;
+        part.end = to >= 0 ? to : end;
+        ++asked;
+        const bool none = !Exhaustive(part).PathExists();
+        missing += none;
+        return none;
+    }
+
+    int asked = 0, missing = 0;
+
+private:
+    const Written& m_b;
+};
+
 enum class Proof {
     StrandedCell,
     ColoursOutOfTurn,
@@ -105,6 +133,7 @@ enum class Proof {
     OuterLinesShortOfJumps,
     NeckRunsShort,
     HopelessWithoutKnight,
+    NeckRunsShortAskingRuns,
 };
 
 // The proof alone on the position (its preconditions are the caller's).
@@ -127,11 +156,14 @@ bool Cuts(Proof proof, const Written& b) {
     case Proof::OuterLinesShortOfJumps:
         return (p.LinesUsed() & 1 && tourproof::OuterLinesShortOfJumps(p, 1, s)) ||
                (p.LinesUsed() & 2 && tourproof::OuterLinesShortOfJumps(p, 2, s));
-    case Proof::NeckRunsShort: {
+    case Proof::NeckRunsShort:
+    case Proof::NeckRunsShortAskingRuns: {
         tourproof::Neck neck;
         for (int c : b.neck)
             neck.cells[neck.size++] = static_cast<std::int16_t>(c);
-        return tourproof::NeckRunsShort(p, neck, b.end, s);
+        ExhaustiveRuns runs(b);
+        return tourproof::NeckRunsShort(p, neck, b.end, s,
+                                        proof == Proof::NeckRunsShortAskingRuns ? &runs : nullptr);
     }
     case Proof::HopelessWithoutKnight:
         return tourproof::HopelessWithoutKnight(p, s);
@@ -226,6 +258,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NeckPassBand", Proof::NeckRunsShort,
              "N..../...../...../##S##/##S##/...../...../.....", false},
         Case{"NeckPassToAnEnd", Proof::NeckRunsShort, "N..../...../..S../...../....E", false},
+        // The counts and the links fit only with a part away from the
+        // knight crossed by a single run between two given cells, and no
+        // such run exists: asked about it, the proof cuts; without the
+        // question it cannot. Found by the seeded sweep below.
+        Case{"NeckPassWithoutAskingTheRun", Proof::NeckRunsShort, ".S.../.##../N....", false},
+        Case{"NeckCutByTheRunMissing", Proof::NeckRunsShortAskingRuns, ".S.../.##../N....", true},
+        Case{"NeckPassWithoutAskingTheRunToAnEnd", Proof::NeckRunsShort, "#../S.E/.../.##/.##/##N",
+             false},
+        Case{"NeckCutByTheRunToTheEndMissing", Proof::NeckRunsShortAskingRuns,
+             "#../S.E/.../.##/.##/##N", true},
+        Case{"NeckPassWithoutAskingTheRunEndOnTheNeck", Proof::NeckRunsShort, ".#..N/SSS#S/#..F.",
+             false},
+        Case{"NeckCutByTheRunMissingEndOnTheNeck", Proof::NeckRunsShortAskingRuns,
+             ".#..N/SSS#S/#..F.", true},
+        // A cell of S takes both its path neighbours from a part: it joins
+        // two of the part's runs, and with the part's other two ends that
+        // makes one piece of path through the part and that cell, which
+        // does not exist.
+        Case{"NeckPassWithoutAskingThePiece", Proof::NeckRunsShort, ".../.S./.S#/.../..N", false},
+        Case{"NeckCutByThePieceMissing", Proof::NeckRunsShortAskingRuns, ".../.S./.S#/.../..N",
+             true},
+        Case{"NeckPassWithoutAskingThePieceToAnEnd", Proof::NeckRunsShort, "N.S/..#/.../.ES",
+             false},
+        Case{"NeckCutByThePieceToTheEndMissing", Proof::NeckRunsShortAskingRuns, "N.S/..#/.../.ES",
+             true},
         Case{"NoKnightTwoPieces", Proof::HopelessWithoutKnight, "...#/.#../#.#./....", true},
         Case{"NoKnightThreeOneWayCells", Proof::HopelessWithoutKnight, "...../..#../...../..#..",
              true},
@@ -275,7 +332,7 @@ TEST_P(ProofSweep, EveryCutIsRight) {
             continue;
         if (sw.fixedEnd)
             b.end = free[rng() % free.size()];
-        if (sw.proof == Proof::NeckRunsShort) {
+        if (sw.proof == Proof::NeckRunsShort || sw.proof == Proof::NeckRunsShortAskingRuns) {
             std::shuffle(free.begin(), free.end(), rng);
             b.neck.assign(free.begin(),
                           free.begin() + std::min<std::size_t>(free.size(), 1 + rng() % 6));
@@ -300,6 +357,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Sweep{"OuterLinesShortOfJumps", Proof::OuterLinesShortOfJumps, false, true},
                     Sweep{"NeckRunsShort", Proof::NeckRunsShort, false, true},
                     Sweep{"NeckRunsShortToAnEnd", Proof::NeckRunsShort, true, true},
+                    Sweep{"NeckRunsShortAskingRuns", Proof::NeckRunsShortAskingRuns, false, true},
+                    Sweep{"NeckRunsShortAskingRunsToAnEnd", Proof::NeckRunsShortAskingRuns, true,
+                          true},
                     Sweep{"HopelessWithoutKnight", Proof::HopelessWithoutKnight, false, false}),
     [](const testing::TestParamInfo<Sweep>& i) { return i.param.name; });
 

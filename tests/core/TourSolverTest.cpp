@@ -5,6 +5,7 @@
 
 #include "KnightJumps.h"
 #include "KnightTour.h"
+#include "RunsInPart.h"
 #include "TourProofs.h"
 
 #include <gtest/gtest.h>
@@ -454,13 +455,68 @@ TEST(TourSolverTest, AStripWithTwoCutsIsProvedWithBoth) {
     EXPECT_EQ(r.answer, Answer::NoTour) << r.nodes << " nodes";
 }
 
+// Random play on strips 6 and 7 across, left with a band across the
+// strip whose neck the path must cross more than once, so that the side
+// away from the knight is crossed by one run between two cells beside the
+// neck. Asking whether single runs can cross the parts away from the
+// knight, the neck's proof settles them in under ten thousand nodes;
+// without the question they were still undecided at three hundred
+// thousand (two seconds).
+struct StripCase {
+    const char* name;
+    std::vector<const char*> rows;
+};
+
+void PrintTo(const StripCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StripsCrossedOnce : public testing::TestWithParam<StripCase> {};
+
+TEST_P(StripsCrossedOnce, AreProvedWithinFiftyThousandNodes) {
+    const std::vector<const char*>& r = GetParam().rows;
+    Position p{int(std::strlen(r[0])), int(r.size()), {}, -1, 0};
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            p.visited.push_back(r[std::size_t(y)][x] != '.');
+            if (r[std::size_t(y)][x] == 'N') {
+                p.kx = x;
+                p.ky = y;
+            }
+        }
+    const TourSolver::Limits limits{std::chrono::hours(1), 50000, nullptr};
+    const auto answer = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+    EXPECT_EQ(answer.answer, Answer::NoTour) << answer.nodes << " nodes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RandomPlay, StripsCrossedOnce,
+    testing::Values(
+        StripCase{"SevenBySixteenTwoCellNeck",
+                  {".....#.", "....#..", "....#.#", "...#..#", ".#..#..", ".##.##.", "####.#.",
+                   "##.###.", "##.#...", ".##....", "#......", ".##....", ".#.....", "##.....",
+                   "..#....", "#N....."}},
+        StripCase{"SevenBySixteenBand",
+                  {".......", ".......", ".......", ".#.....", ".......", "..#....", ".....#.",
+                   "...####", "..###.#", ".N#.##.", ".....#.", "##.##..", ".##....", "#.##...",
+                   "#......", ".#....."}},
+        StripCase{"SixBySixteenBand",
+                  {"......", "......", "......", "...#..", "......", "#.###.", ".#N...", ".####.",
+                   "#.#.#.", "..#.##", "##.#..", "..#..#", "#.....", "......", "......", "......"}},
+        StripCase{"SixteenBySevenBand",
+                  {"...#...#........", ".#...#...#.#....", "...##.#.##......", "#.#.####..#.....",
+                   "....##.###..#...", ".#.#.###.##.....", "...#.#.N#..#...."}}),
+    [](const testing::TestParamInfo<StripCase>& i) { return i.param.name; });
+
 // A 16 x 5 position with no tour whose proof takes several rounds, with
 // the tour probe run between them: each probe leaves the position as it
 // found it (its moves taken back, nothing remembered), so the rounds
-// after it still prove "no tour".
+// after it still prove "no tour". (The position this test had first is
+// now proved within the first rounds, by the neck's pieces; this one
+// from random play still takes some 26,000 nodes.)
 TEST(TourSolverTest, TheProbeBetweenRoundsLeavesTheProofStanding) {
-    const Position p = Parse({"...............#", "...#.........#..", "...#..###.......",
-                              "N.....##.......#", "...#..##...#...."});
+    const Position p = Parse({"..........#...N.", "......###...#...", "....#.#..#......",
+                              ".......##.......", ".....#....#....."});
     const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, NoLimit);
     EXPECT_EQ(r.answer, Answer::NoTour);
     EXPECT_GT(r.nodes, 3u * 4096u) << "settled within the first round: no probe ran";
@@ -495,10 +551,17 @@ void ExpectNoNeckCut(int w, int h, const std::vector<bool>& visited, int knight,
             if (!p.Visited(c) && std::abs(c % w - knight % w) <= r &&
                 std::abs(c / w - knight / w) <= r)
                 around.cells[around.size++] = static_cast<std::int16_t>(c);
+    // Asking about the parts away from the knight, as the search does.
+    const TourSolver::Limits limits{std::chrono::hours(1), 100000, nullptr};
+    SearchBudget budget(limits);
+    HopelessTable::Lease table;
+    RunsInPart runs(w, h, budget, table);
     for (const tourproof::Neck& neck : {found, around})
         for (int end : {-1, last.x + last.y * w}) {
             ASSERT_FALSE(tourproof::NeckRunsShort(p, neck, end, s))
                 << Show(w, h, visited, knight % w, knight / w) << " end " << end;
+            ASSERT_FALSE(tourproof::NeckRunsShort(p, neck, end, s, &runs))
+                << Show(w, h, visited, knight % w, knight / w) << " end " << end << ", asking";
         }
 }
 
