@@ -921,6 +921,8 @@ protected:
         // of 10 s cut short, no text read).
         const auto until = std::chrono::steady_clock::now() + 30s;
         int code = 0;
+        const auto said = std::filesystem::temp_directory_path() /
+                          ("vt-e2e-look-" + std::to_string(getpid()) + ".err");
         while (std::chrono::steady_clock::now() < until) {
             std::string text;
             if (UnderWine()) {
@@ -943,17 +945,27 @@ protected:
                              "        if w.name == \"Vorlen Tisk\":\n"
                              "            print(\"\\n\".join(c.name for c in w"
                              " if c.getRoleName() == \"label\" and c.name))\n"
-                             "' 2>/dev/null",
+                             "' 2>'" +
+                                 said.string() + "'",
                              &code);
             }
             std::erase(text, '\r');
             while (!text.empty() && text.back() == '\n')
                 text.pop_back();
-            if (!text.empty())
+            if (!text.empty()) {
+                std::filesystem::remove(said);
                 return text;
+            }
             std::this_thread::sleep_for(100ms);
         }
-        ADD_FAILURE() << "the box's text was never read; the last look ended with " << code;
+        std::string why;
+        try {
+            why = ReadBytes(said);
+        } catch (...) {
+        }
+        std::filesystem::remove(said);
+        ADD_FAILURE() << "the box's text was never read; the last look ended with " << code
+                      << (why.empty() ? "" : ", saying:\n" + why.substr(0, 2000));
         return {};
     }
 

@@ -21,6 +21,13 @@ SessionBus::SessionBus() {
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
+    // The accessibility bus started before any program asks for it, so
+    // that the game and a client reading it never start it together: a
+    // message box shown at the game's start was twice in some twenty full
+    // runs left unread for the whole wait, the last client ended by
+    // libatspi's fatal "Couldn't connect to accessibility bus".
+    Shell("gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus "
+          "--method org.a11y.Bus.GetAddress >/dev/null 2>&1");
 }
 
 SessionBus::~SessionBus() {
