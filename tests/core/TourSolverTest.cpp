@@ -441,6 +441,35 @@ INSTANTIATE_TEST_SUITE_P(
                                "............", "....#.......", ".......#....", "............"})}),
     [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
 
+class NeckTours : public testing::TestWithParam<OpenBoardCase> {};
+
+// Hard-shape positions with a tour beyond a neck, where a round to the
+// right end misses it for its tie order and the split by end comes back to
+// that end only after every other end has had its allowance (over a
+// million nodes, seconds at the game's budget). The probe's restarts to
+// one end at a time, in a new tie order each, find them within a few
+// thousand nodes of their own.
+TEST_P(NeckTours, AreFoundByRestartsToOneEndAtATime) {
+    const Position& p = GetParam().position;
+    const TourSolver::Limits limits{std::chrono::hours(1), 40000, nullptr};
+    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+    ASSERT_EQ(r.answer, Answer::Tour) << r.nodes << " nodes";
+    ExpectValidTour(p.w, p.h, p.visited, p.kx, p.ky, r.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, NeckTours,
+    testing::Values(
+        OpenBoardCase{"BandWithAGapOnTwelveSquared",
+                      Parse({"...#........", "............", "............", "............",
+                             "............", "............", "#####N##...#", "########...#",
+                             "............", "...##.......", "........#...", "............"})},
+        OpenBoardCase{"BandWithAGapOnSevenBySixteen",
+                      Parse({".#.....", ".......", ".......", ".......", ".......", ".#....#",
+                             ".......", "..N####", "...####", ".......", ".......", ".......",
+                             ".......", ".......", "......#", "......."})}),
+    [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
+
 // A 5 x 16 strip, the knight beside the gap of a band, with two cuts of
 // four cells one after another between the strip's far ends: the neck
 // proof needs the one nearer the top, and a flow from the top finds only
