@@ -38,8 +38,8 @@ constexpr std::uint64_t ProbeAtLeast = 4096;
 // root is not searched under for long, and the next restart breaks ties
 // in a new order. Measured against 200 to 10,000 on the hard shapes.
 constexpr std::uint64_t ProbeRestartNodes = 500;
-// Where the path's end can be fixed, the probe's restarts are instead the
-// search with proofs, one end fixed each time, ends taken in turn: a tour
+// The probe's restarts are instead the search with proofs, one end fixed
+// each time, ends taken in turn (until every end is settled): a tour
 // that a round to some end misses for its tie order is often found by the
 // next order in a hundred nodes, while the split by end gives every other
 // end its whole allowance first. A restart may visit this many nodes
@@ -326,9 +326,14 @@ bool TourSearch::ProbeOwed() {
 
 void TourSearch::ListProbeEnds() {
     m_probeEndCount = 0;
-    // A cell with one way in is the end already, which the proofs know.
-    if (m_pos.OneWayIn() > 0)
+    // A cell with one way in is the end: the only one (two would have
+    // been proved hopeless before any search).
+    if (m_pos.OneWayIn() > 0) {
+        for (int c = 0; c < m_pos.Cells(); ++c)
+            if (!m_pos.Visited(c) && m_pos.Reach(c) == 1)
+                m_probeEnds[m_probeEndCount++] = std::int16_t(c);
         return;
+    }
     int ends[TourSolver::MaxCells];
     const int last = m_pos.LastColour();
     for (int c = 0; c < m_pos.Cells(); ++c)

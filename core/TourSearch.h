@@ -60,24 +60,23 @@ private:
     // allowance each and ties broken in a new order each restart, which
     // find tours the rounds miss by a wrong turn near the root.
     //
-    // Where the path's end is not known yet, a restart is the search with
-    // proofs (Dfs) with one end fixed, the ends of ListProbeEnds taken in
-    // turn, each of its nodes counted as several; an end whose restart
-    // ends within its allowance has no tour ending on it (what Dfs proves
-    // is a proof, and it remembers it as always) and leaves the turn.
-    // Where the end is known already (or every end has left the turn), a
-    // restart is ProbeDfs: Warnsdorff's order pruned only by the running
-    // counts (StrandedCell), a fraction of a proof node's cost, proving
-    // nothing and remembering nothing.
-    // The probe's failure is never an answer: it says only that it found
-    // no tour. True: the path is a tour; otherwise the position is as it
-    // was.
+    // A restart is the search with proofs (Dfs) with one end fixed, the
+    // ends of ListProbeEnds taken in turn, each of its nodes counted as
+    // several; an end whose restart ends within its allowance has no tour
+    // ending on it (what Dfs proves is a proof, and it remembers it as
+    // always) and leaves the turn. Once every end has left it, a restart
+    // is ProbeDfs: Warnsdorff's order pruned only by the running counts
+    // (StrandedCell), a fraction of a proof node's cost, proving nothing
+    // and remembering nothing. The probe's failure is never an answer: it
+    // says only that it found no tour. True: the path is a tour;
+    // otherwise the position is as it was.
     bool ProbeOwed();
     bool ProbeDfs();
     // The ends the probe fixes, once, from the position the search started
-    // from: every free cell of the last step's colour, those with fewer
-    // free neighbours first, then those farther from the knight; none when
-    // a cell with one way in fixes the end already.
+    // from: the cell with one way in if there is one, which can only be
+    // last; otherwise every free cell of the last step's colour, those
+    // with fewer free neighbours first, then those farther from the
+    // knight.
     void ListProbeEnds();
     // One restart to the next end in turn; true: the path is a tour.
     bool ProbeToEnd();
