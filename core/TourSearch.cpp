@@ -38,6 +38,16 @@ constexpr std::uint64_t ProbeAtLeast = 4096;
 // root is not searched under for long, and the next restart breaks ties
 // in a new order. Measured against 200 to 10,000 on the hard shapes.
 constexpr std::uint64_t ProbeRestartNodes = 500;
+// The probe's restarts are instead the search with proofs, one end fixed
+// each time, ends taken in turn (until every end is settled): a tour
+// that a round to some end misses for its tie order is often found by the
+// next order in a hundred nodes, while the split by end gives every other
+// end its whole allowance first. A restart may visit this many nodes
+// (150 and 600 found fewer tours in more nodes on the hard shapes), each
+// counted this many times against the probe's share, since it runs all
+// the proofs: the probe's time stays what it was.
+constexpr std::uint64_t EndProbeRestartNodes = 300;
+constexpr std::uint64_t EndProbeNodeCost = 5;
 // The probe's restarts are numbered from here in the tie order (Mixed),
 // apart from the rounds'.
 constexpr int FirstProbeRound = 1 << 16;
@@ -286,19 +296,87 @@ bool TourSearch::ProbeOwed() {
     const std::uint64_t owed = ProbeShare * m_proofNodes;
     if (m_probeNodes + ProbeAtLeast > owed)
         return false;
+    if (m_probeEndCount < 0)
+        ListProbeEnds();
     const std::uint64_t allowance = owed - m_probeNodes;
     for (std::uint64_t spent = 0; spent < allowance;) {
         StartRound(FirstProbeRound + m_probes++);
-        m_roundLimit = std::min(ProbeRestartNodes, allowance - spent);
-        const bool found = ProbeDfs();
-        spent += m_roundNodes;
-        m_probeNodes += m_roundNodes;
+        bool found;
+        std::uint64_t cost;
+        if (m_probeEndCount > 0) {
+            m_roundLimit = EndProbeRestartNodes;
+            found = ProbeToEnd();
+            // At least one: an end settled at its root costs no node, and
+            // the loop must still come to an end.
+            cost = std::max<std::uint64_t>(1, m_roundNodes) * EndProbeNodeCost;
+        } else {
+            m_roundLimit = std::min(ProbeRestartNodes, allowance - spent);
+            found = ProbeDfs();
+            cost = m_roundNodes;
+        }
+        spent += cost;
+        m_probeNodes += cost;
         if (found)
             return true;
         if (m_budget.Stopped())
             return false;
     }
     return false;
+}
+
+void TourSearch::ListProbeEnds() {
+    m_probeEndCount = 0;
+    // A cell with one way in is the end: the only one (two would have
+    // been proved hopeless before any search).
+    if (m_pos.OneWayIn() > 0) {
+        for (int c = 0; c < m_pos.Cells(); ++c)
+            if (!m_pos.Visited(c) && m_pos.Reach(c) == 1)
+                m_probeEnds[m_probeEndCount++] = std::int16_t(c);
+        return;
+    }
+    int ends[TourSolver::MaxCells];
+    const int last = m_pos.LastColour();
+    for (int c = 0; c < m_pos.Cells(); ++c)
+        if (!m_pos.Visited(c) && m_pos.Colour(c) == last)
+            ends[m_probeEndCount++] = c;
+    // Jumps from the knight over free cells, breadth first.
+    int dist[TourSolver::MaxCells], queue[TourSolver::MaxCells];
+    std::fill(dist, dist + m_pos.Cells(), -1);
+    int n = 0;
+    queue[n++] = m_pos.Knight();
+    dist[m_pos.Knight()] = 0;
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < m_pos.Degree(queue[i]); ++k) {
+            const int d = m_pos.Neighbour(queue[i], k);
+            if (!m_pos.Visited(d) && dist[d] < 0) {
+                dist[d] = dist[queue[i]] + 1;
+                queue[n++] = d;
+            }
+        }
+    // Cells hard to pass through first, as Warnsdorff's rule would leave
+    // them for last; among those, the farthest from the knight.
+    std::stable_sort(ends, ends + m_probeEndCount, [&](int a, int b) {
+        if (m_pos.FreeNeighbours(a) != m_pos.FreeNeighbours(b))
+            return m_pos.FreeNeighbours(a) < m_pos.FreeNeighbours(b);
+        return dist[a] > dist[b];
+    });
+    std::copy(ends, ends + m_probeEndCount, m_probeEnds);
+}
+
+bool TourSearch::ProbeToEnd() {
+    const int at = m_probeEndNext % m_probeEndCount;
+    m_end = m_probeEnds[at];
+    const bool found = !tourproof::Hopeless(m_pos, m_end, m_scratch, &m_neck) && Dfs();
+    m_end = -1;
+    if (!found && !m_roundOver && !m_budget.Stopped()) {
+        // Searched to the end within the restart's allowance: no tour ends
+        // there, and the next end takes its place in the turn.
+        m_probeEnds[at] = m_probeEnds[--m_probeEndCount];
+        m_probeEndNext = at;
+    } else {
+        m_probeEndNext = (at + 1) % m_probeEndCount;
+    }
+    return found;
 }
 
 bool TourSearch::Before(int a, int b) const {

@@ -55,17 +55,31 @@ private:
     // end whose round ends within its allowance is settled.
     bool RunByEnd();
     bool Dfs();
-    // The tour probe: restarts of a depth-first search in Warnsdorff's
-    // order with ties broken in a new order each restart, pruned only by
-    // the running counts (StrandedCell), run between the rounds until it
-    // has spent as many nodes in all as the search with proofs. It finds
-    // tours the rounds' searches miss by a wrong turn near the root, for
-    // a fraction of a proof node's cost. It never proves anything: its
-    // nodes are not remembered as hopeless, and a failure says only that
-    // it found none.
-    // True: the path is a tour; otherwise the position is as it was.
+    // The tour probe, run between the rounds until it has spent as many
+    // nodes in all as the search with proofs: restarts with a short
+    // allowance each and ties broken in a new order each restart, which
+    // find tours the rounds miss by a wrong turn near the root.
+    //
+    // A restart is the search with proofs (Dfs) with one end fixed, the
+    // ends of ListProbeEnds taken in turn, each of its nodes counted as
+    // several; an end whose restart ends within its allowance has no tour
+    // ending on it (what Dfs proves is a proof, and it remembers it as
+    // always) and leaves the turn. Once every end has left it, a restart
+    // is ProbeDfs: Warnsdorff's order pruned only by the running counts
+    // (StrandedCell), a fraction of a proof node's cost, proving nothing
+    // and remembering nothing. The probe's failure is never an answer: it
+    // says only that it found no tour. True: the path is a tour;
+    // otherwise the position is as it was.
     bool ProbeOwed();
     bool ProbeDfs();
+    // The ends the probe fixes, once, from the position the search started
+    // from: the cell with one way in if there is one, which can only be
+    // last; otherwise every free cell of the last step's colour, those
+    // with fewer free neighbours first, then those farther from the
+    // knight.
+    void ListProbeEnds();
+    // One restart to the next end in turn; true: the path is a tour.
+    bool ProbeToEnd();
     // A node counted against the budget and the round's allowance.
     void CountNode() {
         m_budget.CountNode();
@@ -108,6 +122,10 @@ private:
     // probe's restarts so far.
     std::uint64_t m_proofNodes = 0, m_probeNodes = 0;
     int m_probes = 0;
+    // The probe's ends still in turn (m_probeEndCount of them, -1 before
+    // they are listed) and where the turn stands.
+    std::int16_t m_probeEnds[TourSolver::MaxCells];
+    int m_probeEndCount = -1, m_probeEndNext = 0;
     std::uint64_t m_roundNodes = 0, m_roundLimit = UINT64_MAX;
     bool m_roundOver = false;
 };

@@ -441,6 +441,40 @@ INSTANTIATE_TEST_SUITE_P(
                                "............", "....#.......", ".......#....", "............"})}),
     [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
 
+class ToursToOneEnd : public testing::TestWithParam<OpenBoardCase> {};
+
+// Positions with a tour that the search without the probe's restarts to
+// one end took seconds for or did not find in 20 s: a hard-shape neck,
+// where a round to the right end misses the tour for its tie order and the
+// split by end comes back to that end only after every other end has had
+// its allowance (1.5 million nodes), and a 16 x 16 position of random play
+// with a cell of one way in (so its end is known), where the plain
+// probe's restarts found nothing. The probe's restarts with proofs to one
+// end at a time, in a new tie order each, find them within 100,000 nodes.
+TEST_P(ToursToOneEnd, AreFoundByTheProbesRestartsWithProofs) {
+    const Position& p = GetParam().position;
+    const TourSolver::Limits limits{std::chrono::hours(1), 150000, nullptr};
+    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
+    ASSERT_EQ(r.answer, Answer::Tour) << r.nodes << " nodes";
+    ExpectValidTour(p.w, p.h, p.visited, p.kx, p.ky, r.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ToursToOneEnd,
+    testing::Values(OpenBoardCase{"BandWithAGapOnTwelveSquared",
+                                  Parse({"...#........", "............", "............",
+                                         "............", "............", "............",
+                                         "#####N##...#", "########...#", "............",
+                                         "...##.......", "........#...", "............"})},
+                    OpenBoardCase{"RandomPlayOnSixteenSquared",
+                                  Parse({".#.#...##....#..", ".....##...##...#", "N.#.#...#...###.",
+                                         "..#...##..#####.", "....##..#...##.#", "#.###.#.#.####.#",
+                                         "#.#.###.####....", ".############.#.", ".#.##.#####.#...",
+                                         "..#..#...##....#", "#....#...#.#.#..", "...#..##.#.#..#.",
+                                         ".#...#......##..", "...#.##...#....#", "#...#..##.......",
+                                         "..#..##........."})}),
+    [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
+
 // A 5 x 16 strip, the knight beside the gap of a band, with two cuts of
 // four cells one after another between the strip's far ends: the neck
 // proof needs the one nearer the top, and a flow from the top finds only
