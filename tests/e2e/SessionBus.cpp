@@ -4,9 +4,22 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 SessionBus::SessionBus() {
+    std::string folder = (std::filesystem::temp_directory_path() / "vt-session-XXXXXX").string();
+    if (!mkdtemp(folder.data())) // made 0700, as a runtime folder must be
+        return;
+    m_runtime = folder;
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+        m_hadRuntime = true;
+        m_oldRuntime = old;
+    }
+    // Before the bus starts: the accessibility bus it starts takes its
+    // environment.
+    setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
     // --fork returns once the bus listens; it prints its address, then its
     // process id.
     std::istringstream out(
@@ -21,22 +34,23 @@ SessionBus::SessionBus() {
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
     setenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1", 1);
-    // The accessibility bus started before any program asks for it, so
-    // that the game and a client reading it never start it together: a
-    // message box shown at the game's start was twice in some twenty full
-    // runs left unread for the whole wait, the last client ended by
-    // libatspi's fatal "Couldn't connect to accessibility bus".
-    Shell("gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus "
-          "--method org.a11y.Bus.GetAddress >/dev/null 2>&1");
 }
 
 SessionBus::~SessionBus() {
-    if (m_pid <= 0)
+    if (m_runtime.empty())
         return;
-    kill(m_pid, SIGTERM); // the accessibility bus it started ends with it
-    if (m_hadAddress)
-        setenv("DBUS_SESSION_BUS_ADDRESS", m_oldAddress.c_str(), 1);
+    if (m_hadRuntime)
+        setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
     else
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        unsetenv("XDG_RUNTIME_DIR");
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM); // the accessibility bus it started ends with it
+        if (m_hadAddress)
+            setenv("DBUS_SESSION_BUS_ADDRESS", m_oldAddress.c_str(), 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    }
+    std::error_code ignored; // the accessibility bus may still be taking its socket away
+    std::filesystem::remove_all(m_runtime, ignored);
 }

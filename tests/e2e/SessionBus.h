@@ -8,7 +8,10 @@
 // through DBUS_SESSION_BUS_ADDRESS, the bus starts the accessibility bus
 // when asked, and Qt programs keep their accessibility on
 // (QT_LINUX_ACCESSIBILITY_ALWAYS_ON), so that an AT-SPI client can read
-// their windows.
+// their windows. It has a runtime folder of its own (XDG_RUNTIME_DIR):
+// the accessibility bus's socket is at a fixed place in it, or in the
+// user's cache folder without one, so that sessions side by side would
+// share one socket and the first to end would take it from the others.
 class SessionBus {
 public:
     SessionBus();
@@ -23,4 +26,7 @@ private:
     std::string m_address;
     std::string m_oldAddress;
     bool m_hadAddress = false;
+    std::string m_runtime; // the session's own XDG_RUNTIME_DIR
+    std::string m_oldRuntime;
+    bool m_hadRuntime = false;
 };
