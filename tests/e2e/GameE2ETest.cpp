@@ -916,9 +916,9 @@ protected:
     // The text of the box titled "Vorlen Tisk", lines joined by "\n", or
     // empty after 10 s.
     std::string EndBoxText(const std::string& box) {
-        // Each look is a new client on the bus, which under a sanitizer
-        // build beside a full parallel run took longer than 5 s (every try
-        // of 10 s cut short, no text read).
+        // Each look is a new client on the accessibility bus; what the last
+        // one said on failing goes into the report (it showed the bus's
+        // socket taken away by another test's session, since mended).
         const auto until = std::chrono::steady_clock::now() + 30s;
         int code = 0;
         const auto said = std::filesystem::temp_directory_path() /
