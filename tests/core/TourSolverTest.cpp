@@ -404,6 +404,7 @@ TEST(TourSolverTest, InnerStartsOfFourWideBoardsAreProvedAtOnce) {
 
 struct OpenBoardCase {
     const char* name;
+    std::uint64_t nodes; // the search's node limit: the tour is found within it
     Position position;
 };
 
@@ -413,13 +414,9 @@ void PrintTo(const OpenBoardCase& c, std::ostream* os) {
 
 class OpenBoardTours : public testing::TestWithParam<OpenBoardCase> {};
 
-// Hard-shape positions with a tour on large open boards, where a wrong
-// turn near the root holds the search with proofs for seconds (each was
-// undecided at the game's 2 s, over 90,000 nodes): the tour probe's
-// restarts find them within a few thousand nodes of their own.
-TEST_P(OpenBoardTours, AreFoundWithinAFewThousandNodes) {
+TEST_P(OpenBoardTours, AreFoundWithinTheirNodes) {
     const Position& p = GetParam().position;
-    const TourSolver::Limits limits{std::chrono::hours(1), 30000, nullptr};
+    const TourSolver::Limits limits{std::chrono::hours(1), GetParam().nodes, nullptr};
     const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
     ASSERT_EQ(r.answer, Answer::Tour) << r.nodes << " nodes";
     ExpectValidTour(p.w, p.h, p.visited, p.kx, p.ky, r.rest);
@@ -427,52 +424,43 @@ TEST_P(OpenBoardTours, AreFoundWithinAFewThousandNodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, OpenBoardTours,
-    testing::Values(OpenBoardCase{"WallWithAGapOnSixteenSquared",
-                                  Parse({"...#............", "................", "................",
-                                         "................", ".......#........", "................",
-                                         "................", "................", "...#..######.###",
-                                         "...#..####N#.###", "................", ".......#........",
-                                         "................", ".......#........", "................",
-                                         "................"})},
-                    OpenBoardCase{
-                        "NeckOnTwelveSquared",
-                        Parse({"..........#.", "............", "............", ".....#......",
-                               "....#.......", "............", "..#######...", "..###N###...",
-                               "............", "....#.......", ".......#....", "............"})}),
-    [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
-
-class ToursToOneEnd : public testing::TestWithParam<OpenBoardCase> {};
-
-// Positions with a tour that the search without the probe's restarts to
-// one end took seconds for or did not find in 20 s: a hard-shape neck,
-// where a round to the right end misses the tour for its tie order and the
-// split by end comes back to that end only after every other end has had
-// its allowance (1.5 million nodes), and a 16 x 16 position of random play
-// with a cell of one way in (so its end is known), where the plain
-// probe's restarts found nothing. The probe's restarts with proofs to one
-// end at a time, in a new tie order each, find them within 100,000 nodes.
-TEST_P(ToursToOneEnd, AreFoundByTheProbesRestartsWithProofs) {
-    const Position& p = GetParam().position;
-    const TourSolver::Limits limits{std::chrono::hours(1), 150000, nullptr};
-    const auto r = TourSolver::Solve(p.w, p.h, p.visited, p.kx, p.ky, limits);
-    ASSERT_EQ(r.answer, Answer::Tour) << r.nodes << " nodes";
-    ExpectValidTour(p.w, p.h, p.visited, p.kx, p.ky, r.rest);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ToursToOneEnd,
-    testing::Values(OpenBoardCase{"BandWithAGapOnTwelveSquared",
-                                  Parse({"...#........", "............", "............",
-                                         "............", "............", "............",
-                                         "#####N##...#", "########...#", "............",
-                                         "...##.......", "........#...", "............"})},
-                    OpenBoardCase{"RandomPlayOnSixteenSquared",
-                                  Parse({".#.#...##....#..", ".....##...##...#", "N.#.#...#...###.",
-                                         "..#...##..#####.", "....##..#...##.#", "#.###.#.#.####.#",
-                                         "#.#.###.####....", ".############.#.", ".#.##.#####.#...",
-                                         "..#..#...##....#", "#....#...#.#.#..", "...#..##.#.#..#.",
-                                         ".#...#......##..", "...#.##...#....#", "#...#..##.......",
-                                         "..#..##........."})}),
+    testing::Values(
+        // Hard-shape positions with a tour on large open boards, where a
+        // wrong turn near the root holds the search with proofs for seconds
+        // (each was undecided at the game's 2 s, over 90,000 nodes): the
+        // tour probe's restarts find them within a few thousand nodes of
+        // their own.
+        OpenBoardCase{
+            "WallWithAGapOnSixteenSquared", 30000,
+            Parse({"...#............", "................", "................", "................",
+                   ".......#........", "................", "................", "................",
+                   "...#..######.###", "...#..####N#.###", "................", ".......#........",
+                   "................", ".......#........", "................",
+                   "................"})},
+        OpenBoardCase{"NeckOnTwelveSquared", 30000,
+                      Parse({"..........#.", "............", "............", ".....#......",
+                             "....#.......", "............", "..#######...", "..###N###...",
+                             "............", "....#.......", ".......#....", "............"})},
+        // Positions with a tour that the search without the probe's
+        // restarts to one end took seconds for or did not find in 20 s: a
+        // hard-shape neck, where a round to the right end misses the tour
+        // for its tie order and the split by end comes back to that end
+        // only after every other end has had its allowance (1.5 million
+        // nodes), and a 16 x 16 position of random play with a cell of one
+        // way in (so its end is known), where the plain probe's restarts
+        // found nothing. The probe's restarts with proofs to one end at a
+        // time, in a new tie order each, find them within 100,000 nodes.
+        OpenBoardCase{"BandWithAGapOnTwelveSquared", 150000,
+                      Parse({"...#........", "............", "............", "............",
+                             "............", "............", "#####N##...#", "########...#",
+                             "............", "...##.......", "........#...", "............"})},
+        OpenBoardCase{
+            "RandomPlayOnSixteenSquared", 150000,
+            Parse({".#.#...##....#..", ".....##...##...#", "N.#.#...#...###.", "..#...##..#####.",
+                   "....##..#...##.#", "#.###.#.#.####.#", "#.#.###.####....", ".############.#.",
+                   ".#.##.#####.#...", "..#..#...##....#", "#....#...#.#.#..", "...#..##.#.#..#.",
+                   ".#...#......##..", "...#.##...#....#", "#...#..##.......",
+                   "..#..##........."})}),
     [](const testing::TestParamInfo<OpenBoardCase>& i) { return i.param.name; });
 
 // A 5 x 16 strip, the knight beside the gap of a band, with two cuts of
