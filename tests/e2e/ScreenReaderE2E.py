@@ -774,32 +774,12 @@ def walk_menus(ear, greyed=GREYED_AT_START, back=None):
             ear.until(back)
 
 
-def window_active(ear):
-    """Waits until the main window is the active one for the program: a
-    change of activation between Alt's press and its release keeps the bar
-    from taking the keys. Orca says the window as it becomes active."""
+def play(ear):
+    # Orca says the window as it takes it in: awaited, so that no change of
+    # activation comes between the first Alt's press and its release (the
+    # bar then takes no keys). The bus's view of it was focus_window's.
     if isinstance(ear, OrcaEar):
         ear.expect("Чтобы начать игру, нажмите Ctrl+N")
-        return
-    pyatspi = ear.pyatspi
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        for app in pyatspi.Registry.getDesktop(0):
-            for frame in app or ():
-                try:
-                    if frame.name.startswith("[Ворлен Тиск]") and \
-                            frame.getState().contains(pyatspi.STATE_ACTIVE):
-                        return
-                except Exception:  # a window gone while it was read
-                    pass
-        if time.monotonic() > deadline:
-            fail("the main window never became active")
-        ear.context.iteration(False)
-        time.sleep(0.02)
-
-
-def play(ear):
-    window_active(ear)
     walk_bar(ear)
     board = Board()
     ear.quiet()
